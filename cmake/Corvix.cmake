@@ -1,0 +1,36 @@
+# Shared build rules of the subsystems.
+
+add_library(corvix_options INTERFACE)
+target_compile_options(corvix_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+target_compile_definitions(corvix_options INTERFACE
+    QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY QT_USE_QSTRINGBUILDER
+    CORVIX_VERSION="${PROJECT_VERSION}")
+target_include_directories(corvix_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(CORVIX_SANITIZE)
+    target_compile_options(corvix_options INTERFACE
+        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(corvix_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# corvix_library(<name> [DEPS <targets...>])
+# A static library from every .cpp/.h in the calling folder.
+function(corvix_library name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC corvix_options ${ARG_DEPS})
+endfunction()
+
+# corvix_test(<name> [DEPS <targets...>])
+# One GoogleTest executable from every .cpp in the calling folder.
+function(corvix_test name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE corvix_testsupport ${ARG_DEPS})
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "CORVIX_SOURCE_DIR=${PROJECT_SOURCE_DIR};CORVIX_PROGRAM_DIR=${CORVIX_PROGRAM_DIR};QT_QPA_PLATFORM=offscreen"
+                   TIMEOUT 300)
+endfunction()

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+#include <memory>
+
+namespace corvix::test {
+
+// A real FTP server (Debian's pyftpdlib) on 127.0.0.1 and a free port, serving
+// a temporary folder to one user.  Started by Start, stopped by the destructor.
+class FtpServer {
+public:
+    FtpServer();
+    ~FtpServer();
+
+    // Returns false (with a reason) when the server did not come up in time.
+    bool Start(QString* reason = nullptr);
+    void Stop();
+    // Freezes and thaws the server process (a server that stops answering).
+    void Pause();
+    void Resume();
+
+    int Port() const { return port_; }
+    QString Root() const { return root_; } // the served folder, with a trailing "/"
+    QString User() const { return QStringLiteral("corvix"); }
+    QString Password() const { return QStringLiteral("s3cret-Pw"); }
+    // "ftp://corvix:s3cret-Pw@127.0.0.1:PORT/" + path
+    QString Url(const QString& path = {}) const;
+
+private:
+    std::unique_ptr<QProcess> process_;
+    QString root_;
+    int port_ = 0;
+};
+
+} // namespace corvix::test

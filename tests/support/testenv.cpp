@@ -1,0 +1,37 @@
+#include "tests/support/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+namespace corvix::test {
+
+QString Home()
+{
+    QString home = qEnvironmentVariable("CORVIX_HOME");
+    if (!home.endsWith(u'/'))
+        home += u'/';
+    return home;
+}
+
+QString WriteHomeFile(const QString& relativeName, const QByteArray& bytes)
+{
+    const QString path = Home() + relativeName;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write test file %s", qPrintable(path));
+    return path;
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool IsRoot() { return ::geteuid() == 0; }
+
+} // namespace corvix::test
