@@ -6,7 +6,12 @@ target_compile_definitions(corvix_options INTERFACE
     QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY QT_USE_QSTRINGBUILDER
     CORVIX_VERSION="${PROJECT_VERSION}")
 target_include_directories(corvix_options INTERFACE ${PROJECT_SOURCE_DIR})
-if(CORVIX_SANITIZE)
+if(CORVIX_FUZZ)
+    # Coverage for libFuzzer in every library, not only in the fuzz targets.
+    target_compile_options(corvix_options INTERFACE
+        -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    target_link_options(corvix_options INTERFACE -fsanitize=address,undefined)
+elseif(CORVIX_SANITIZE)
     target_compile_options(corvix_options INTERFACE
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(corvix_options INTERFACE -fsanitize=address,undefined)

@@ -18,7 +18,7 @@ cmake --build build/test -j "$JOBS"
 echo "== fuzz targets (clang, libFuzzer)"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCORVIX_FUZZ=ON >/dev/null
-cmake --build build/fuzz -j "$JOBS"
+cmake --build build/fuzz -j "$JOBS" --target fuzzers
 
 echo "== tests"
 ctest --test-dir build/test -j "$JOBS" --output-on-failure --timeout 600
