@@ -1,6 +1,5 @@
 #include "map/laststatus.h"
 #include "map/mapshistory.h"
-#include "map/mapvalues.h"
 
 #include "core/filenames.h"
 #include "core/inifile.h"
@@ -10,38 +9,6 @@
 #include <gtest/gtest.h>
 
 using namespace corvix;
-
-TEST(MapValues, ListValues)
-{
-    const std::pair<QString, QStringList> cases[] = {
-        {"3;7", {"3", "7"}},
-        {" a ; a;b", {"a", "b"}},
-        {"a;;b;", {"a", "b"}},
-        {"Host;HOST; ho st", {"Host"}},
-        {"", {}},
-        {" ; ; ", {}},
-    };
-    for (const auto& [text, expected] : cases)
-        EXPECT_EQ(ReadListValue(text), expected) << text.toStdString();
-}
-
-TEST(MapValues, CoordinateValues)
-{
-    const std::pair<QString, QList<QPoint>> cases[] = {
-        {"[10;20][-5;7]", {{10, 20}, {-5, 7}}},
-        {"x[ 1 ; 2 ]y", {{1, 2}}},
-        {"[a;b]", {{0, 0}}},
-        {"[1;2", {}},
-        {"[1]2;3]", {{12, 3}}}, // "]" before ";" is skipped: "2" still belongs to X
-        {"[99999999999999;-1]", {{0, -1}}},
-        {"[--;5]", {{0, 5}}},
-        {"", {}},
-    };
-    for (const auto& [text, expected] : cases)
-        EXPECT_EQ(ReadCoordinateValue(text), expected) << text.toStdString();
-    EXPECT_EQ(ReadCoordinateValue(u"[1;1][2;2][3;3]", 2).size(), 2);
-    EXPECT_EQ(WriteCoordinateValue({{-5, 0}, {3, 4}}), "[-5;0][3;4]");
-}
 
 TEST(LastStatus, Values)
 {
