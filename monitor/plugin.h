@@ -1,0 +1,100 @@
+#pragma once
+
+#include "monitor/pluginapi.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace corvix {
+
+// One loaded service-check plug-in library: its entry points and what it
+// told about itself when it was loaded.
+//
+// Loading and the Get... calls run on the main thread.  Afterwards the object
+// does not change, so worker threads may call Request on it concurrently
+// without locking.  The library is closed when the object is cleared or
+// destroyed; nobody may hold a reference past that.
+class TPlugin {
+public:
+    TPlugin() = default;
+    ~TPlugin() = default;
+    TPlugin(const TPlugin&) = delete;
+    TPlugin& operator=(const TPlugin&) = delete;
+
+    // Loads the shared object at the native absolute path and binds its
+    // exports.  pluginFolder is the "Plugins" folder the library lies in;
+    // FileName is the library's path relative to it.  A library without
+    // GetTitle or without both check functions is closed again.  On failure
+    // returns false and, when error is given, a message that names the file.
+    bool LoadFromFile(const QString& path, const QString& pluginFolder, QString* error = nullptr);
+    // Closes the library and forgets every entry point and value.
+    void Clear();
+    bool Loaded() const { return static_cast<bool>(library_); }
+
+    // Call an optional export; empty, false or 0 when it is absent.
+    static QString GetString(CorvixGetStringFn entry);
+    static bool GetBool(CorvixGetBoolFn entry);
+    static quint16 GetWord(CorvixGetWordFn entry);
+
+    // One check: PingAddress when the plug-in has it, else PingService.
+    // status receives the plug-in's status text, error its error text (not
+    // empty: the check itself failed and the device must keep its state).
+    // Returns the verdict (true: the service is up).  Thread-safe; an
+    // exception thrown by the plug-in comes back as the error text.
+    bool Request(const QString& address, QString& status, int timeoutMs, const QString& userName,
+                 const QString& password, const QString& params, int port, QString& error) const;
+
+    // Title + " (" + FileName + ")", the line of the plug-in chooser.
+    QString GetFullTitle() const;
+
+    const QString& Title() const { return title_; }
+    const QString& Description() const { return description_; }
+    // Path relative to the Plugins folder in the stored form, e.g. "Connect\Connect.so".
+    const QString& FileName() const { return fileName_; }
+    // Native absolute path of the library.
+    const QString& Path() const { return path_; }
+    bool PortRequired() const { return portRequired_; }
+    quint16 DefaultPort() const { return defaultPort_; }
+    bool UserNameRequired() const { return userNameRequired_; }
+    bool PasswordRequired() const { return passwordRequired_; }
+    bool ParamsRequired() const { return paramsRequired_; }
+    // The caller resolves the address to a dotted IPv4 text before Request.
+    bool SolveIP() const { return solveIP_; }
+
+    bool HasPingAddress() const { return entries_.pingAddress != nullptr; }
+    bool HasPingService() const { return entries_.pingService != nullptr; }
+
+private:
+    struct LibraryCloser {
+        void operator()(void* handle) const;
+    };
+
+    struct EntryPoints {
+        CorvixGetStringFn getTitle = nullptr;
+        CorvixGetStringFn getDescription = nullptr;
+        CorvixGetBoolFn getPortRequired = nullptr;
+        CorvixGetWordFn getDefaultPort = nullptr;
+        CorvixGetBoolFn getUserNameRequired = nullptr;
+        CorvixGetBoolFn getPasswordRequired = nullptr;
+        CorvixGetBoolFn getParamsRequired = nullptr;
+        CorvixGetBoolFn getSolveIP = nullptr;
+        CorvixPingAddressFn pingAddress = nullptr;
+        CorvixPingServiceFn pingService = nullptr;
+    };
+
+    std::unique_ptr<void, LibraryCloser> library_;
+    EntryPoints entries_;
+    QString title_;
+    QString description_;
+    QString fileName_;
+    QString path_;
+    bool portRequired_ = false;
+    quint16 defaultPort_ = 0;
+    bool userNameRequired_ = false;
+    bool passwordRequired_ = false;
+    bool paramsRequired_ = false;
+    bool solveIP_ = false;
+};
+
+} // namespace corvix
