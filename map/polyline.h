@@ -91,7 +91,8 @@ public:
     int InsertNodeAtHit(int foundSegment, QPoint clickPoint, int foundNode);
 
     // Only segments that can reach the painter's visible area are drawn.
-    void PaintTo(QPainter& painter, int dx, int dy) const;
+    // A colour other than clNone replaces Color (printing in one colour).
+    void PaintTo(QPainter& painter, int dx, int dy, TColor colorOverride = clNone) const;
     // Handles of selected nodes with the caller's pen and brush.
     void PaintRectsTo(QPainter& painter, int dx, int dy) const;
 

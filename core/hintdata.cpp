@@ -1,0 +1,102 @@
+#include "core/hintdata.h"
+
+#include "core/inifile.h"
+
+#include <array>
+
+namespace corvix {
+
+namespace {
+
+const std::array<QString, 9> Tags = {
+    QStringLiteral("None"),    QStringLiteral("ImageFileName"), QStringLiteral("Images"),
+    QStringLiteral("ImageIndex"), QStringLiteral("Address"),    QStringLiteral("IPAddress"),
+    QStringLiteral("Status"),  QStringLiteral("Error"),         QStringLiteral("Text"),
+};
+
+void AppendTag(QString& out, const QString& tag, const QString& value)
+{
+    if (!value.isEmpty())
+        out += u'~' + tag + u':' + value + QStringLiteral("\r\n");
+}
+
+// Trailing characters of code 32 or less go, except code 31.
+QString TrimTrailing(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).unicode() <= 32 && text.at(end - 1).unicode() != 31)
+        --end;
+    return text.left(end);
+}
+
+void Store(THintData& data, qsizetype tag, const QString& buffer)
+{
+    const QString value = TrimTrailing(buffer);
+    switch (tag) {
+    case 1: data.ImageFileName = value; break;
+    case 2: {
+        bool ok = false;
+        const qulonglong id = value.toULongLong(&ok);
+        data.Images = ok ? reinterpret_cast<const void*>(static_cast<quintptr>(id)) : nullptr;
+        break;
+    }
+    case 3: data.ImageIndex = StrToIntDef(value, -1); break;
+    case 4: data.Address = value; break;
+    case 5: data.IPAddress = value; break;
+    case 6: data.Status = value; break;
+    case 7: data.Error = value == QLatin1String("1"); break;
+    case 8: data.Text = value; break;
+    default: break; // text before the first tag
+    }
+}
+
+} // namespace
+
+QString THintData::ToText() const
+{
+    QString out;
+    AppendTag(out, Tags[1], ImageFileName);
+    if (Images && ImageIndex >= 0) {
+        AppendTag(out, Tags[2], QString::number(reinterpret_cast<quintptr>(Images)));
+        AppendTag(out, Tags[3], QString::number(ImageIndex));
+    }
+    AppendTag(out, Tags[4], Address);
+    AppendTag(out, Tags[5], IPAddress);
+    AppendTag(out, Tags[6], Status);
+    if (Error)
+        AppendTag(out, Tags[7], QStringLiteral("1"));
+    AppendTag(out, Tags[8], Text);
+    out.replace(u'|', u' ');
+    return out;
+}
+
+void THintData::FromText(const QString& text)
+{
+    Clear();
+    qsizetype current = 0;
+    QString buffer;
+    for (QString line : SplitLines(text)) {
+        if (line.startsWith(u'~')) {
+            const qsizetype colon = line.indexOf(u':');
+            if (colon > 0) {
+                const QString name = line.mid(1, colon - 1);
+                const auto it = std::find(Tags.begin(), Tags.end(), name);
+                if (it != Tags.end()) {
+                    Store(*this, current, buffer);
+                    current = it - Tags.begin();
+                    buffer.clear();
+                    line = line.mid(colon + 1);
+                }
+            }
+        }
+        buffer += line + QStringLiteral("\r\n");
+    }
+    Store(*this, current, buffer);
+}
+
+bool IsRichHint(const QString& text)
+{
+    return text.startsWith(u'~');
+}
+
+} // namespace corvix
