@@ -1,0 +1,248 @@
+#include "monitor/addresscachelookup.h"
+
+#include "monitor/addresscachepool.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <memory>
+
+namespace corvix {
+
+std::optional<std::uint32_t> ParseIPv4(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    for (const QChar c : trimmed) {
+        if (c.unicode() > 0x7F || c.isSpace())
+            return std::nullopt;
+    }
+    in_addr address{};
+    if (::inet_aton(trimmed.toLatin1().constData(), &address) == 0)
+        return std::nullopt;
+    return address.s_addr;
+}
+
+QString IPv4ToText(std::uint32_t address)
+{
+    in_addr a{};
+    a.s_addr = address;
+    char text[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &a, text, sizeof text);
+    return QString::fromLatin1(text);
+}
+
+std::optional<THostEntry> LookupHost(const QString& name)
+{
+    const QByteArray host = name.toUtf8();
+    if (host.isEmpty() || host.contains('\0'))
+        return std::nullopt;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM; // one entry per address
+    hints.ai_flags = AI_CANONNAME;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(host.constData(), nullptr, &hints, &found) != 0 || !found)
+        return std::nullopt;
+    const std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> owner(found, &::freeaddrinfo);
+    THostEntry entry;
+    entry.Address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
+    entry.OfficialName =
+        found->ai_canonname ? QString::fromUtf8(found->ai_canonname) : name;
+    return entry;
+}
+
+QString LookupName(std::uint32_t address)
+{
+    sockaddr_in sin{};
+    sin.sin_family = AF_INET;
+    sin.sin_addr.s_addr = address;
+    char host[NI_MAXHOST] = {};
+    if (::getnameinfo(reinterpret_cast<const sockaddr*>(&sin), sizeof sin, host, sizeof host,
+                      nullptr, 0, NI_NAMEREQD) != 0)
+        return {};
+    return QString::fromUtf8(host);
+}
+
+void TCancelEvent::Set()
+{
+    std::lock_guard lock(mutex_);
+    set_ = true;
+    for (auto& [key, wake] : waiters_)
+        wake();
+}
+
+bool TCancelEvent::IsSet() const
+{
+    std::lock_guard lock(mutex_);
+    return set_;
+}
+
+int TCancelEvent::Subscribe(std::function<void()> wake)
+{
+    std::lock_guard lock(mutex_);
+    if (set_)
+        wake();
+    const int key = nextKey_++;
+    waiters_.emplace(key, std::move(wake));
+    return key;
+}
+
+void TCancelEvent::Unsubscribe(int key)
+{
+    std::lock_guard lock(mutex_);
+    waiters_.erase(key);
+}
+
+namespace {
+
+// What a waiting caller shares with the pool thread doing its lookup.  Both
+// hold it; whoever finishes last frees it.
+template <typename Result>
+struct TLookupData {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool cancelled = false;
+    Result result{};
+};
+
+// Runs lookup on the pool and waits for it at most timeOut ms (-1: no
+// limit) or until cancel is set.  Returns the result when it came in time.
+template <typename Result, typename Lookup>
+std::optional<Result> RunBounded(Lookup lookup, int timeOut, TCancelEvent* cancel)
+{
+    auto data = std::make_shared<TLookupData<Result>>();
+    LookupPool().Submit([data, lookup = std::move(lookup)] {
+        Result result = lookup();
+        std::lock_guard lock(data->mutex);
+        data->result = std::move(result);
+        data->finished = true;
+        data->done.notify_all();
+    });
+    int key = -1;
+    if (cancel) {
+        key = cancel->Subscribe([data] {
+            std::lock_guard lock(data->mutex);
+            data->cancelled = true;
+            data->done.notify_all();
+        });
+    }
+    std::optional<Result> result;
+    {
+        std::unique_lock lock(data->mutex);
+        const auto ready = [&] { return data->finished || data->cancelled; };
+        if (timeOut < 0)
+            data->done.wait(lock, ready);
+        else
+            data->done.wait_for(lock, std::chrono::milliseconds(timeOut), ready);
+        if (data->finished)
+            result = std::move(data->result);
+    }
+    if (cancel)
+        cancel->Unsubscribe(key);
+    return result;
+}
+
+} // namespace
+
+bool ResolveWithTimeout(const QString& name, sockaddr_in& sin, int timeOut, TCancelEvent* cancel)
+{
+    if (const auto number = ParseIPv4(name)) {
+        sin.sin_addr.s_addr = *number;
+        return *number != kNoAddress;
+    }
+    sin.sin_addr.s_addr = kNoAddress;
+    if (timeOut < 0 && !cancel) {
+        if (const auto entry = LookupHost(name))
+            sin.sin_addr.s_addr = entry->Address;
+    } else {
+        const auto address = RunBounded<std::uint32_t>(
+            [name] {
+                const auto entry = LookupHost(name);
+                return entry ? entry->Address : kNoAddress;
+            },
+            timeOut, cancel);
+        if (address)
+            sin.sin_addr.s_addr = *address;
+    }
+    return sin.sin_addr.s_addr != kNoAddress;
+}
+
+QString ResolveToText(const QString& name, int timeOut, TCancelEvent* cancel)
+{
+    sockaddr_in sin{};
+    return ResolveWithTimeout(name, sin, timeOut, cancel) ? IPv4ToText(sin.sin_addr.s_addr)
+                                                          : name;
+}
+
+bool ResolveHostAndPort(const QString& text, std::uint16_t defaultPort, sockaddr_in& sin,
+                        TCancelEvent* cancel, int timeOut)
+{
+    const qsizetype colon = text.indexOf(u':');
+    const QString host = (colon < 0 ? text : text.left(colon)).trimmed();
+    std::uint16_t port = defaultPort;
+    if (colon >= 0) {
+        bool ok = false;
+        const uint number = text.mid(colon + 1).trimmed().toUInt(&ok);
+        if (ok && number <= 0xFFFF)
+            port = static_cast<std::uint16_t>(number);
+    }
+    sin.sin_family = AF_INET;
+    sin.sin_port = htons(port);
+    return ResolveWithTimeout(host, sin, timeOut, cancel);
+}
+
+QString ReverseLookup(const QString& dottedText, int timeOut)
+{
+    const auto address = ParseIPv4(dottedText);
+    if (!address)
+        return {};
+    if (timeOut < 0)
+        return LookupName(*address);
+    const auto name =
+        RunBounded<QString>([a = *address] { return LookupName(a); }, timeOut, nullptr);
+    return name.value_or(QString());
+}
+
+// A non-blocking connect watched by poll() needs no helper thread, and a
+// connection attempt that times out ends when the caller closes the socket.
+bool ConnectWithTimeout(int socket, const sockaddr* address, socklen_t length, int timeOut)
+{
+    if (timeOut < 0)
+        return ::connect(socket, address, length) == 0;
+    const int flags = ::fcntl(socket, F_GETFL);
+    if (flags < 0 || ::fcntl(socket, F_SETFL, flags | O_NONBLOCK) < 0)
+        return false;
+    bool connected = ::connect(socket, address, length) == 0;
+    if (!connected && errno == EINPROGRESS) {
+        using Clock = std::chrono::steady_clock;
+        const auto deadline = Clock::now() + std::chrono::milliseconds(timeOut);
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  deadline - Clock::now())
+                                  .count();
+            pollfd p{socket, POLLOUT, 0};
+            const int ready = ::poll(&p, 1, static_cast<int>(std::max<long long>(left, 0)));
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready > 0) {
+                int error = 0;
+                socklen_t size = sizeof error;
+                connected = ::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &size) == 0 &&
+                            error == 0;
+            }
+            break;
+        }
+    }
+    ::fcntl(socket, F_SETFL, flags);
+    return connected;
+}
+
+} // namespace corvix
