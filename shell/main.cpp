@@ -1,6 +1,5 @@
 #include "core/checkpoint.h"
-#include "core/filenames.h"
-#include "core/inifile.h"
+#include "shell/programstart.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -10,10 +9,6 @@ int main(int argc, char* argv[])
     corvix::Checkpoint("M.Main");
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    corvix::TMyIniFile ini(QStringLiteral("Corvix.ini"));
-    const bool loaded = ini.Load();
-    out << "Corvix " << CORVIX_VERSION << "\n"
-        << "Program folder: " << corvix::ProgramFolder() << "\n"
-        << "Settings: " << ini.FileName() << (loaded ? " (loaded)" : " (defaults)") << "\n";
-    return 0;
+    QTextStream err(stderr);
+    return corvix::RunProgram(app.arguments().mid(1), out, err);
 }

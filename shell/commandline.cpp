@@ -1,0 +1,161 @@
+#include "shell/commandline.h"
+
+#include "platform/channelframe.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace corvix {
+namespace {
+
+// The switch names that may follow "/" or "-".
+const QStringList& SlashSwitchNames()
+{
+    static const QStringList names{
+        QStringLiteral("install"),     QStringLiteral("uninstall"), QStringLiteral("asservice"),
+        QStringLiteral("silent"),      QStringLiteral("createsetup"), QStringLiteral("updatelng"),
+    };
+    return names;
+}
+
+// "/name" or "-name" in any letter case.
+bool IsSwitch(const QString& argument, QLatin1StringView name)
+{
+    return argument.size() == name.size() + 1 && (argument[0] == u'/' || argument[0] == u'-')
+        && QStringView(argument).mid(1).compare(name, Qt::CaseInsensitive) == 0;
+}
+
+bool ParseMessage(const QString& text, int& message)
+{
+    static const struct {
+        QLatin1StringView name;
+        int message;
+    } names[] = {
+        {QLatin1StringView("close"), CloseRequestMessage},
+        {QLatin1StringView("restore"), RestoreMessage},
+        {QLatin1StringView("open"), OpenFileMessage},
+    };
+    for (const auto& n : names) {
+        if (text.compare(n.name, Qt::CaseInsensitive) == 0) {
+            message = n.message;
+            return true;
+        }
+    }
+    bool ok = false;
+    message = text.toInt(&ok);
+    return ok && message > 0;
+}
+
+} // namespace
+
+bool IsSwitchArgument(const QString& argument)
+{
+    if (argument.startsWith(u'-'))
+        return true;
+    if (!argument.startsWith(u'/'))
+        return false;
+    const QStringView name = QStringView(argument).mid(1);
+    for (const QString& known : SlashSwitchNames()) {
+        if (name.compare(known, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+TCommandLine ParseCommandLine(const QStringList& arguments)
+{
+    TCommandLine line;
+    line.Arguments = arguments;
+    if (arguments.size() == 1) {
+        line.CreateSetup = arguments[0].compare(QLatin1StringView("/createsetup"), Qt::CaseInsensitive) == 0;
+        line.UpdateLng = arguments[0].compare(QLatin1StringView("/updatelng"), Qt::CaseInsensitive) == 0;
+    }
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == QLatin1StringView("--help") || a == QLatin1StringView("-h")) {
+            line.Help = true;
+        } else if (a == QLatin1StringView("--param")) {
+            bool ok = false;
+            line.SendParam = i + 1 < arguments.size() ? arguments[++i].toInt(&ok) : 0;
+            if (!ok)
+                line.Error = QStringLiteral("--param needs a number.");
+        } else if (a == QLatin1StringView("--send")) {
+            line.Send = true;
+            if (i + 1 >= arguments.size() || !ParseMessage(arguments[i + 1], line.SendMessage)) {
+                line.Error = QStringLiteral("--send needs a message: a number or close, restore, open.");
+                return line;
+            }
+            i += 1;
+            if (i + 1 < arguments.size())
+                line.SendText = arguments[++i];
+            if (i + 1 < arguments.size()) {
+                line.Error = QStringLiteral("--send takes one text; quote a text with spaces.");
+                return line;
+            }
+        } else if (a.startsWith(QLatin1StringView("--"))) {
+            line.Error = QStringLiteral("Unknown option: %1").arg(a);
+        } else if (a.compare(QLatin1StringView("-show"), Qt::CaseInsensitive) == 0) {
+            line.Show = true;
+        } else if (IsSwitch(a, QLatin1StringView("install"))) {
+            line.Install = true;
+        } else if (IsSwitch(a, QLatin1StringView("uninstall"))) {
+            line.Uninstall = true;
+        } else if (IsSwitch(a, QLatin1StringView("asservice"))) {
+            line.AsService = true;
+        } else if (IsSwitch(a, QLatin1StringView("silent"))) {
+            line.Silent = true;
+        }
+    }
+    if (line.Install && line.Uninstall)
+        line.Error = QStringLiteral("Give either /install or /uninstall, not both.");
+    return line;
+}
+
+bool CheckFileName(const QStringList& arguments, QString& mapFile)
+{
+    QString name;
+    for (const QString& a : arguments) {
+        if (!a.isEmpty() && !IsSwitchArgument(a)) {
+            name = a;
+            break;
+        }
+    }
+    if (name.isEmpty())
+        return false;
+    if (QFileInfo(name).suffix().isEmpty() && !QFileInfo(name).isFile())
+        name += QStringLiteral(".map");
+    const QFileInfo file(name);
+    if (!file.isFile())
+        return false;
+    mapFile = QDir::cleanPath(file.absoluteFilePath());
+    return true;
+}
+
+QString UsageText()
+{
+    return QStringLiteral(
+        "Usage: Corvix [map file] [-show]\n"
+        "       Corvix /install [/silent] | /uninstall [/silent]\n"
+        "       Corvix /asservice\n"
+        "       Corvix /createsetup\n"
+        "       Corvix /updatelng\n"
+        "       Corvix [--param <number>] --send <message> [text]\n"
+        "       Corvix --help\n"
+        "\n"
+        "  map file      the map to open (\".map\" is added when the name has no extension);\n"
+        "                with single instance on, a running Corvix opens it instead\n"
+        "  -show         show the window at start even when set to start minimized\n"
+        "  /install      install and enable Corvix as a systemd service (a user service,\n"
+        "                or a system service when run as root)\n"
+        "  /uninstall    stop, disable and remove that service\n"
+        "  /silent       with /install or /uninstall: no confirmation message\n"
+        "  /asservice    run as the service (systemd starts it so)\n"
+        "  /createsetup  build a setup kit in the program folder and end\n"
+        "  /updatelng    update the language files to this version and end\n"
+        "  --send        send a message to the running Corvix and print its answer:\n"
+        "                close (1873), restore (1888), open <map file> (1890), or a number;\n"
+        "                exit status 0 when the answer is non-zero, 1 when it is 0,\n"
+        "                2 when no answer came\n");
+}
+
+} // namespace corvix
