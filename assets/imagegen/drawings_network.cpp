@@ -7,7 +7,7 @@ namespace {
 
 // Front face of the rack boxes (switch, hub, bridge, ...), seen a little
 // from above so that the top face can carry a symbol.
-const QRectF kRackFront(2, 23, 37, 14);
+const QRectF kRackFront(2, 22, 37, 16);
 constexpr double kRackDepth = 8;
 
 void RackBox(QPainter& p, const QColor& color)
@@ -95,8 +95,8 @@ void DrawSwitch(QPainter& p, Lights lights)
 {
     RackBox(p, ink::Blue);
     // Traffic both ways on the top face.
-    Arrow(p, QPointF(12, 17.3), QPointF(35, 17.3), ink::White, 1.8, 4.2);
-    Arrow(p, QPointF(40, 20.4), QPointF(17, 20.4), ink::White, 1.8, 4.2);
+    Arrow(p, QPointF(11, 16.2), QPointF(35, 16.2), ink::White, 1.8, 4.2);
+    Arrow(p, QPointF(39, 19.5), QPointF(15, 19.5), ink::White, 1.8, 4.2);
     PortsWithLights(p, lights, 6);
 }
 
@@ -104,7 +104,7 @@ void DrawHub(QPainter& p, Lights lights)
 {
     RackBox(p, ink::Steel);
     // A star of links from one point on the top face.
-    const QPointF centre(25, 18.9);
+    const QPointF centre(25, 17.9);
     for (double dx : {-12.0, -6.0, 6.0, 12.0})
         Line(p, centre, centre + QPointF(dx, dx < 0 ? -3 : 3) , ink::Slate, 1.3);
     Line(p, centre + QPointF(-9, 3), centre + QPointF(9, -3), ink::Slate, 1.3);
@@ -118,15 +118,16 @@ void DrawBridge(QPainter& p, Lights lights)
     // An arch bridge: deck, arch and hangers.
     const double deck = kRackFront.top() + 4.5;
     const double foot = kRackFront.bottom() - 2.5;
-    Line(p, QPointF(kSymbolLeft - 2, deck), QPointF(kSymbolRight + 2, deck), ink::White, 1.8);
-    QPainterPath arch(QPointF(kSymbolLeft, foot));
-    arch.quadTo(QPointF((kSymbolLeft + kSymbolRight) / 2, deck - 6), QPointF(kSymbolRight, foot));
-    Stroke(p, arch, ink::White, 1.8);
-    for (double x : {12.0, 17.0, 24.0, 29.0}) {
+    const double apexControl = deck - 7;
+    for (double x : {12.5, 17.0, 24.0, 28.5}) {
         const double t = (x - kSymbolLeft) / (kSymbolRight - kSymbolLeft);
-        const double archY = foot + 2 * t * (1 - t) * (deck - 6 - foot);
-        Line(p, QPointF(x, deck), QPointF(x, archY), ink::White, 1.0);
+        const double archY = foot + 2 * t * (1 - t) * (apexControl - foot);
+        Line(p, QPointF(x, deck), QPointF(x, archY), ink::White, 1.3);
     }
+    QPainterPath arch(QPointF(kSymbolLeft, foot));
+    arch.quadTo(QPointF((kSymbolLeft + kSymbolRight) / 2, apexControl), QPointF(kSymbolRight, foot));
+    Stroke(p, arch, ink::White, 2.2);
+    Line(p, QPointF(kSymbolLeft - 2, deck), QPointF(kSymbolRight + 2, deck), ink::White, 2.2);
     (void)lights;
 }
 

@@ -126,10 +126,11 @@ void DrawFax(QPainter& p, Lights lights)
     Box(p, QRectF(8.5, 14.5, 6, 5), ink::Slate, 2.5, 0.9);
     Box(p, QRectF(8.5, 35, 6, 5), ink::Slate, 2.5, 0.9);
     // Display and keypad.
-    Box(p, QRectF(22, 24, 19, 4.5), QColor(0x9f, 0xe0, 0xb0), 0.6, 1.0);
+    Box(p, QRectF(22, 24, 19, 4.5), QColor(0x7d, 0xe0, 0x9a), 0.6, 1.0);
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col)
-            Box(p, QRectF(23 + col * 6, 30.5 + row * 3.8, 4.5, 2.6), ink::White, 0.6, 0.8);
+            Box(p, QRectF(23 + col * 6, 30.5 + row * 3.8, 4.5, 2.6),
+                row == 2 && col == 2 ? ink::Blue : ink::White, 0.6, 0.8);
     (void)lights;
 }
 
@@ -167,9 +168,10 @@ void DrawFolder(QPainter& p, Lights lights)
 
 void DrawSharedResource(QPainter& p, Lights lights)
 {
-    FolderShape(p, QRectF(2, 4, 40, 31));
-    // The "shared" badge: three linked nodes on a blue disc.
-    const QPointF centre(35, 35);
+    FolderShape(p, QRectF(5, 5, 40, 31));
+    // The "shared" badge: three linked nodes on a blue disc, lower left
+    // where the "down" mark does not cover it.
+    const QPointF centre(13, 35);
     Oval(p, QRectF(centre.x() - 10, centre.y() - 10, 20, 20), ink::Blue, 1.5);
     const QPointF a = centre + QPointF(-4.5, 0), b = centre + QPointF(4, -4.5),
                   c = centre + QPointF(4, 4.5);
