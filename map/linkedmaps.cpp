@@ -1,0 +1,64 @@
+#include "map/linkedmaps.h"
+
+#include "core/checkpoint.h"
+#include "map/maps.h"
+#include "map/mapsettings.h"
+
+namespace corvix {
+
+void UpdateDeviceMap(TDevice& device)
+{
+    device.Map = device.OpensMap() ? Maps().GetMap(device.MapFile, false) : nullptr;
+}
+
+void UpdateMaps()
+{
+    Checkpoint("MU.UMUpdateMaps");
+    TMaps& maps = Maps();
+    // By index: loading appends maps, whose devices are visited in turn.
+    for (int i = 0; i < maps.Count(); ++i) {
+        TMap* map = maps.Get(i);
+        for (const auto& device : map->Devices)
+            UpdateDeviceMap(*device);
+    }
+}
+
+TShownMap LoadMapForShow(const QString& name, bool force)
+{
+    Checkpoint("MFU.TTMF.Load");
+    bool created = false;
+    TShownMap shown;
+    shown.Map = Maps().GetMap(name, created, true);
+    shown.IsNew = created;
+    if (!created && force) {
+        shown.Map->Reload(true);
+        shown.IsNew = true;
+    }
+    if (shown.IsNew)
+        UpdateMaps();
+    return shown;
+}
+
+TShownMap OpenLinkedMap(TDevice& device)
+{
+    Checkpoint("MFU.TTMF.OpenLinkedMap");
+    if (!device.OpensMap())
+        return {};
+    if (const TMap* current = CurrentMap())
+        MapSettings().PrevMapFile = current->FileName;
+    return LoadMapForShow(device.MapFile, false);
+}
+
+bool CanGoUpOneMap() { return !MapSettings().PrevMapFile.isEmpty(); }
+
+TShownMap UpOneMap()
+{
+    Checkpoint("MFU.TTMF.actBackExecute");
+    if (!CanGoUpOneMap())
+        return {};
+    const QString name = MapSettings().PrevMapFile;
+    MapSettings().PrevMapFile.clear();
+    return LoadMapForShow(name, false);
+}
+
+} // namespace corvix

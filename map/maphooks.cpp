@@ -1,0 +1,11 @@
+#include "map/maphooks.h"
+
+namespace corvix {
+
+TMapHooks& MapHooks()
+{
+    static TMapHooks hooks;
+    return hooks;
+}
+
+} // namespace corvix

@@ -1,0 +1,115 @@
+#include "map/maps.h"
+
+#include "core/checkpoint.h"
+#include "core/filenames.h"
+#include "map/laststatus.h"
+#include "map/mapsettings.h"
+
+#include <algorithm>
+
+namespace corvix {
+namespace {
+
+TMap*& CurrentMapSlot()
+{
+    static TMap* current = nullptr;
+    return current;
+}
+
+std::unique_ptr<TLastStatus>& LastStatusSlot()
+{
+    static std::unique_ptr<TLastStatus> status;
+    return status;
+}
+
+} // namespace
+
+TMap* TMaps::GetMap(const QString& name, bool& created, bool showError)
+{
+    Checkpoint("MU.TM.GetMap");
+    const QString lower = AbsoluteFileName(name).toLower();
+    for (const auto& map : *this)
+        if (map->HasFile && map->LowerName == lower) {
+            created = false;
+            return map.get();
+        }
+    TMap* map = Add(std::make_unique<TMap>());
+    map->Load(name, showError);
+    created = true;
+    return map;
+}
+
+TMap* TMaps::Find(int mapId) const
+{
+    const auto it = std::lower_bound(items_.begin(), items_.end(), mapId,
+                                     [](const std::unique_ptr<TMap>& map, int id) { return map->MapId < id; });
+    return it != items_.end() && (*it)->MapId == mapId ? it->get() : nullptr;
+}
+
+void TMaps::DeleteIdenticalMaps(TMap* map)
+{
+    Checkpoint("MU.TM.DeleteIdenticalMaps");
+    for (int i = Count() - 1; i >= 0; --i) {
+        TMap* other = Get(i);
+        if (other == map || other->LowerName != map->LowerName)
+            continue;
+        for (const auto& any : *this)
+            for (const auto& device : any->Devices)
+                if (device->Map == other)
+                    device->Map = map;
+        if (CurrentMap() == other)
+            SetCurrentMap(map);
+        Extract(i);
+    }
+}
+
+void TMaps::FreeAndClear()
+{
+    SetCurrentMap(nullptr);
+    Clear();
+}
+
+TMaps& Maps()
+{
+    static TMaps maps;
+    return maps;
+}
+
+TMap* CurrentMap() { return CurrentMapSlot(); }
+
+void SetCurrentMap(TMap* map) { CurrentMapSlot() = map; }
+
+TLastStatus* LastStatus() { return LastStatusSlot().get(); }
+
+void InitMaps()
+{
+    Checkpoint("MU.IMInitMaps");
+    auto& status = LastStatusSlot();
+    status = std::make_unique<TLastStatus>();
+    status->Load(); // a missing file means no states yet
+    const QString name = MapSettings().MapFile.trimmed().isEmpty() ? TMapSettings::DefaultMapFile()
+                                                                   : MapSettings().MapFile;
+    SetCurrentMap(Maps().GetMap(name, true));
+}
+
+bool SaveStatus()
+{
+    Checkpoint("MU.SSSaveStatus");
+    TLastStatus* status = LastStatus();
+    if (!status)
+        return false;
+    for (const auto& map : Maps())
+        if (map->HasFile)
+            map->WriteStatus(*status);
+    return status->Save(false);
+}
+
+void DestroyMaps()
+{
+    Checkpoint("MU.DMDestroyMaps");
+    SaveStatus();
+    Maps().FreeAndClear();
+    LastStatusSlot().reset();
+}
+
+} // namespace corvix

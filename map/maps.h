@@ -1,0 +1,53 @@
+#pragma once
+
+#include "map/map.h"
+#include "map/objectlist.h"
+
+#include <QString>
+
+namespace corvix {
+
+class TLastStatus;
+
+// The loaded maps in creation order (so in ascending MapId): the map shown,
+// the maps open in tabs and every map reachable from them through linked
+// devices, all of them monitored.  The list owns its maps.
+class TMaps : public TObjectList<TMap> {
+public:
+    // The loaded map of that file (one with a file whose absolute name
+    // matches in any letter case); otherwise a new map is created, added and
+    // loaded, and stays in the list even when its file cannot be read.
+    TMap* GetMap(const QString& name, bool& created, bool showError);
+    TMap* GetMap(const QString& name, bool showError)
+    {
+        bool created = false;
+        return GetMap(name, created, showError);
+    }
+    // Bisection by MapId; null when absent.
+    TMap* Find(int mapId) const;
+    // After "Save As" onto a file that was loaded: every other map of the
+    // same file is freed; references to them (linked devices, the shown
+    // map) move to the kept map.
+    void DeleteIdenticalMaps(TMap* map);
+    void FreeAndClear();
+    // The map object, or null when it is not (or no longer) in the list.
+    bool Contains(const TMap* map) const { return IndexOf(map) >= 0; }
+};
+
+// The program's maps, the map shown and the status file.
+TMaps& Maps();
+TMap* CurrentMap();
+void SetCurrentMap(TMap* map);
+// Null before InitMaps and after DestroyMaps.
+TLastStatus* LastStatus();
+
+// Start: reads the status file, then loads the map of the "MapFile"
+// setting (showing errors) and makes it the shown map.
+void InitMaps();
+// Writes the device states of every map with a file into the status file;
+// sections of maps not loaded stay as they were.  Failures are not shown.
+bool SaveStatus();
+// End: SaveStatus, then frees every map and the status file.
+void DestroyMaps();
+
+} // namespace corvix
