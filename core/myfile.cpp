@@ -136,6 +136,13 @@ bool TMyFile::Close()
     }
     if (local_) {
         if (auto* save = qobject_cast<QSaveFile*>(local_.get())) {
+            // Buffered bytes that cannot reach the disk (disk full, file too
+            // large) must cancel the commit: QSaveFile's own commit does not
+            // look at the result of its final flush.
+            if (!writeFailed_ && !save->flush()) {
+                writeFailed_ = true;
+                errorText_ = save->errorString();
+            }
             if (writeFailed_) {
                 save->cancelWriting();
                 save->commit();
