@@ -105,10 +105,14 @@ void DrawHub(QPainter& p, Lights lights)
     RackBox(p, ink::Steel);
     // A star of links from one point on the top face.
     const QPointF centre(25, 17.9);
-    for (double dx : {-12.0, -6.0, 6.0, 12.0})
-        Line(p, centre, centre + QPointF(dx, dx < 0 ? -3 : 3) , ink::Slate, 1.3);
-    Line(p, centre + QPointF(-9, 3), centre + QPointF(9, -3), ink::Slate, 1.3);
-    Oval(p, QRectF(centre.x() - 2.3, centre.y() - 1.6, 4.6, 3.2), ink::Blue, 1.0);
+    const QPointF ends[] = {{-13, -2.2}, {-6, 2.6}, {6, -2.6}, {13, 2.2}, {-2, -3.2}, {2, 3.2}};
+    for (const QPointF& end : ends) {
+        Line(p, centre, centre + end, ink::Slate, 1.4);
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink::Slate);
+        p.drawEllipse(centre + end, 1.2, 0.9);
+    }
+    Oval(p, QRectF(centre.x() - 2.6, centre.y() - 1.8, 5.2, 3.6), ink::Blue, 1.0);
     PortsWithLights(p, lights, 6);
 }
 

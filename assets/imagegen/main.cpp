@@ -9,13 +9,23 @@
 #include <QDir>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 using namespace corvix::imagegen;
 
 int main(int argc, char* argv[])
 {
-    QGuiApplication app(argc, argv);
+    // Drawing into images needs no window system; only the overview's
+    // names need fonts and with them a GUI application.
+    const bool wantsSheet = std::any_of(argv + 1, argv + argc, [](const char* arg) {
+        return std::strncmp(arg, "--sheet", 7) == 0;
+    });
+    const std::unique_ptr<QCoreApplication> app =
+        wantsSheet ? std::make_unique<QGuiApplication>(argc, argv)
+                   : std::make_unique<QCoreApplication>(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Draws the standard device pictures."));
     parser.addHelpOption();
@@ -24,7 +34,7 @@ int main(int argc, char* argv[])
                                          QStringLiteral("Also write an overview PNG."),
                                          QStringLiteral("png"));
     parser.addOption(sheetOption);
-    parser.process(app);
+    parser.process(*app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
 
