@@ -1,0 +1,48 @@
+#include "platform/stopsignals.h"
+
+#include "tests/platform/eventwait.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace corvix;
+
+TEST(StopSignals, SignalQuitsTheEventLoop)
+{
+    for (int signalNumber : {SIGTERM, SIGINT}) {
+        TStopSignalWatcher watcher;
+        ASSERT_TRUE(watcher.IsActive());
+        QEventLoop loop;
+        int received = 0;
+        QObject::connect(&watcher, &TStopSignalWatcher::StopRequested, &loop, [&](int s) {
+            received = s;
+            loop.quit();
+        });
+        QTimer::singleShot(0, [signalNumber] { std::raise(signalNumber); });
+        QTimer::singleShot(10000, &loop, [&loop] { loop.exit(1); });
+        EXPECT_EQ(loop.exec(), 0) << "no stop request within 10 s";
+        EXPECT_EQ(received, signalNumber);
+    }
+}
+
+TEST(StopSignals, OneWatcherAtATimeAndHandlersRestored)
+{
+    struct sigaction before {};
+    ::sigaction(SIGTERM, nullptr, &before);
+    {
+        TStopSignalWatcher first;
+        TStopSignalWatcher second;
+        EXPECT_TRUE(first.IsActive());
+        EXPECT_FALSE(second.IsActive());
+    }
+    struct sigaction after {};
+    ::sigaction(SIGTERM, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
+    // A new watcher can take over once the first is gone.
+    TStopSignalWatcher again;
+    EXPECT_TRUE(again.IsActive());
+}
