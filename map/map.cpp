@@ -166,9 +166,11 @@ void TMap::SetFileName(const QString& name)
     FileName = RelativeFileName(found == absolute ? name : found);
 }
 
-bool TMap::Load(const QString& name, bool showError)
+bool TMap::Load(const QString& nameGiven, bool showError)
 {
     Checkpoint("MU.TM.Load");
+    // Reload passes FileName itself, which DoNew replaces.
+    const QString name = nameGiven;
     DoNew();
     SetFileName(name);
     HasFile = true;
