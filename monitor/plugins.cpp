@@ -65,6 +65,7 @@ void TPlugins::LoadFolder(const QString& folder, const QString& pluginFolder)
 
 const TPlugin* TPlugins::FindPlugin(const QString& name) const
 {
+    Checkpoint("PU.TP.FindPlugin");
     if (name.trimmed().isEmpty())
         return nullptr;
     const QString key = PluginKey(name);
