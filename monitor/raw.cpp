@@ -39,17 +39,22 @@ TRAW::TRAW()
     icmp_filter filter{};
     filter.data = ~(1u << kIcmpEchoReply);
     ::setsockopt(socket_.Get(), SOL_RAW, ICMP_FILTER, &filter, sizeof filter);
+}
 
-    packet_[0] = kIcmpEchoRequest;
-    packet_[1] = 0;
-    packet_[4] = 0x01; // identifier
-    packet_[5] = 0x00;
-    packet_[6] = 0x0A; // sequence number
-    packet_[7] = 0x00;
-    std::memcpy(packet_.data() + 8, kRawSignature, 8);
-    const std::uint16_t checksum = InetChkSumm(packet_);
-    packet_[2] = checksum & 0xFF;
-    packet_[3] = checksum >> 8;
+TRAW::Packet TRAW::BuildRequestPacket()
+{
+    Packet packet{};
+    packet[0] = kIcmpEchoRequest;
+    packet[1] = 0;
+    packet[4] = 0x01; // identifier
+    packet[5] = 0x00;
+    packet[6] = 0x0A; // sequence number
+    packet[7] = 0x00;
+    std::memcpy(packet.data() + 8, kRawSignature, 8);
+    const std::uint16_t checksum = InetChkSumm(packet); // over the packet with checksum 0
+    packet[2] = checksum & 0xFF;
+    packet[3] = checksum >> 8;
+    return packet;
 }
 
 std::uint16_t TRAW::InetChkSumm(std::span<const std::uint8_t, kPacketSize> packet)
@@ -65,13 +70,13 @@ bool TRAW::Send(const sockaddr_in& destination)
     return sent == static_cast<ssize_t>(kPacketSize);
 }
 
-bool TRAW::IsEchoReply(std::span<const std::uint8_t> datagram) const
+bool TRAW::IsEchoReplyTo(const Packet& request, std::span<const std::uint8_t> datagram)
 {
     TIcmpMessage message;
     if (!SplitIcmpDatagram(datagram, message) || message.Body.size() < kPacketSize)
         return false;
     return message.Type == kIcmpEchoReply && message.Code == 0 &&
-           std::memcmp(message.Body.data() + 4, packet_.data() + 4, kPacketSize - 4) == 0;
+           std::memcmp(message.Body.data() + 4, request.data() + 4, kPacketSize - 4) == 0;
 }
 
 bool TRAW::Recv(sockaddr_in& source)
@@ -82,7 +87,7 @@ bool TRAW::Recv(sockaddr_in& source)
                    reinterpret_cast<sockaddr*>(&source), &length);
     if (received <= 0)
         return false;
-    return IsEchoReply({buffer_.data(), static_cast<std::size_t>(received)});
+    return IsEchoReplyTo(packet_, {buffer_.data(), static_cast<std::size_t>(received)});
 }
 
 bool TRAW::WaitReadable(int timeOut) const

@@ -43,17 +43,20 @@ public:
     // Waits at most timeOut ms until a datagram is waiting.
     bool WaitReadable(int timeOut) const;
 
+    // The request every TRAW sends: type 8, identifier 01 00, sequence
+    // 0A 00, an 8-character signature, the checksum at offsets 2 and 3.
+    static Packet BuildRequestPacket();
     // Whether a received datagram (IP header included) is an echo reply that
-    // returns our request: type 0, code 0, our identifier, sequence and
-    // signature.  The IP header length is taken from the header.
-    bool IsEchoReply(std::span<const std::uint8_t> datagram) const;
+    // returns request: type 0, code 0, its identifier, sequence and signature.
+    // The IP header length is read from the header.
+    static bool IsEchoReplyTo(const Packet& request, std::span<const std::uint8_t> datagram);
 
     const Packet& RequestPacket() const { return packet_; }
     int Handle() const { return socket_.Get(); }
 
 private:
     UniqueFd socket_;
-    Packet packet_{};
+    Packet packet_ = BuildRequestPacket();
     std::array<std::uint8_t, kBufferSize> buffer_{};
 };
 
