@@ -277,7 +277,11 @@ void TGrLabel::Load(const TMyIniFile& ini)
 {
     Checkpoint("GLU.TGL.Load");
     Text = ini.ReadText(QStringLiteral("Text"), Text);
-    ini.ReadFont(QStringLiteral("Font"), Font);
+    // A font text that leaves no usable font keeps the current one.
+    TFontSpec font = Font;
+    ini.ReadFont(QStringLiteral("Font"), font);
+    if (!font.Name.trimmed().isEmpty() && font.Size > 0)
+        Font = font;
     AutoSize = ini.ReadBool(QStringLiteral("AutoSize"), AutoSize);
     HAlign = static_cast<unsigned char>(ReadIntegerClamped(ini, QStringLiteral("HAlign"), HAlign, 0, 2));
     VAlign = static_cast<unsigned char>(ReadIntegerClamped(ini, QStringLiteral("VAlign"), VAlign, 0, 2));
