@@ -14,25 +14,6 @@ namespace {
 
 constexpr qsizetype MaxDrawnLineLength = 2000;
 
-struct TextBlock {
-    QStringList lines;
-    int lineHeight = 0;
-    int textHeight = 0;
-    int widest = 0;
-};
-
-TextBlock MeasureText(const QString& text, const QFont& font)
-{
-    const QFontMetrics metrics(font);
-    TextBlock block;
-    block.lines = SplitLines(text);
-    block.lineHeight = metrics.height();
-    block.textHeight = static_cast<int>(std::min<qint64>(qint64(block.lines.size()) * block.lineHeight, MaxCoord));
-    for (const QString& line : block.lines)
-        block.widest = std::max(block.widest, metrics.horizontalAdvance(line.left(MaxDrawnLineLength)));
-    return block;
-}
-
 } // namespace
 
 void TGrLabel::Assign(const TGrObject& source)
@@ -79,23 +60,38 @@ void TGrLabel::OnSelect(int left, int top, int right, int bottom, bool toggle)
         SetSelected(!Selected);
 }
 
+const TGrLabel::TTextMetrics& TGrLabel::Metrics() const
+{
+    if (metrics_.Valid && metrics_.Text == Text && metrics_.Font == Font)
+        return metrics_;
+    const QFontMetrics fm(Font.ToQFont());
+    metrics_.Text = Text;
+    metrics_.Font = Font;
+    metrics_.Lines = SplitLines(Text);
+    metrics_.LineHeight = fm.height();
+    metrics_.TextHeight =
+        static_cast<int>(std::min<qint64>(qint64(metrics_.Lines.size()) * metrics_.LineHeight, MaxCoord));
+    metrics_.Widest = 0;
+    for (const QString& line : metrics_.Lines)
+        metrics_.Widest = std::max(metrics_.Widest, fm.horizontalAdvance(line.left(MaxDrawnLineLength)));
+    metrics_.Valid = true;
+    return metrics_;
+}
+
 void TGrLabel::UpdateAutoSize()
 {
     if (!AutoSize)
         return;
-    const TextBlock block = MeasureText(Text, Font.ToQFont());
-    Width = std::min(FrameThickness / 2 + block.widest + 12, MaxCoord);
-    Height = std::min(FrameThickness / 2 + block.textHeight + 12, MaxCoord);
+    const TTextMetrics& block = Metrics();
+    Width = std::min(FrameThickness / 2 + block.Widest + 12, MaxCoord);
+    Height = std::min(FrameThickness / 2 + block.TextHeight + 12, MaxCoord);
 }
 
 void TGrLabel::PaintTo(QPainter& painter, int dx, int dy)
 {
+    UpdateAutoSize();
+    const TTextMetrics& block = Metrics();
     const QFont font = Font.ToQFont();
-    const TextBlock block = MeasureText(Text, font);
-    if (AutoSize) {
-        Width = std::min(FrameThickness / 2 + block.widest + 12, MaxCoord);
-        Height = std::min(FrameThickness / 2 + block.textHeight + 12, MaxCoord);
-    }
     const QRect visible = VisibleMapRect(painter, dx, dy);
     const int shadow = Brush ? Shadow : 0;
     const int reach = FrameThickness / 2 + 1;
@@ -130,15 +126,15 @@ void TGrLabel::PaintTo(QPainter& painter, int dx, int dy)
     const int half = FrameThickness / 2;
     int y = Top;
     switch (VAlign) {
-    case 1: y += (Height - block.textHeight) / 2; break;
-    case 2: y += Height - half - block.textHeight - 6; break;
+    case 1: y += (Height - block.TextHeight) / 2; break;
+    case 2: y += Height - half - block.TextHeight - 6; break;
     default: y += half + 6; break;
     }
     const QFontMetrics metrics(font);
-    for (const QString& full : block.lines) {
+    for (const QString& full : block.Lines) {
         if (y > visible.bottom())
             break;
-        if (y + block.lineHeight >= visible.top() && !full.isEmpty()) {
+        if (y + block.LineHeight >= visible.top() && !full.isEmpty()) {
             const QString line = full.left(MaxDrawnLineLength);
             const int width = metrics.horizontalAdvance(line);
             int x = Left;
@@ -147,10 +143,10 @@ void TGrLabel::PaintTo(QPainter& painter, int dx, int dy)
             case 2: x += Width - half - width - 6; break;
             default: x += (Width - width) / 2; break;
             }
-            painter.drawText(QRect(x + dx, y + dy, std::max(width, 1), block.lineHeight),
+            painter.drawText(QRect(x + dx, y + dy, std::max(width, 1), block.LineHeight),
                              Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, line);
         }
-        y += block.lineHeight;
+        y += block.LineHeight;
     }
     painter.restore();
 }

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -79,6 +80,21 @@ public:
     // The keys of one "Label" + n section, in file order.
     void Save(TMyIniFile& ini) const;
     void Load(const TMyIniFile& ini);
+
+private:
+    // The measured text, kept while Text and Font stay the same: the map
+    // view repaints often and a long text is costly to measure.
+    struct TTextMetrics {
+        QString Text;
+        TFontSpec Font;
+        bool Valid = false;
+        QStringList Lines;
+        int LineHeight = 0;
+        int TextHeight = 0;
+        int Widest = 0;
+    };
+    const TTextMetrics& Metrics() const;
+    mutable TTextMetrics metrics_;
 };
 
 class TGrLabels : public TObjectList<TGrLabel> {};
