@@ -1,0 +1,111 @@
+#include "map/configio.h"
+
+#include "core/checkpoint.h"
+#include "core/config.h"
+#include "core/filenames.h"
+#include "core/inifile.h"
+#include "map/appearance.h"
+#include "map/inireading.h"
+#include "map/linetype.h"
+#include "map/maps.h"
+#include "map/mapsettings.h"
+#include "map/mapshistory.h"
+
+namespace corvix {
+namespace {
+
+const QString kDevice = QStringLiteral("Device");
+const QString kLineType = QStringLiteral("LineType");
+
+// Shared maps open in view mode unless the user chose otherwise: with a
+// maps server in use, a file without "EditMode" means false.
+void ApplyMapsServerEditMode(TMyIniFile& ini)
+{
+    if (Config().MapsServer.Type == TMapsServerType::None)
+        return;
+    const bool stored = ini.OpenSection(QStringLiteral("Config")) && ini.ValueExists(QStringLiteral("EditMode"));
+    if (!stored)
+        MapSettings().EditMode = false;
+}
+
+} // namespace
+
+void LoadDeviceTypes(TMyIniFile& ini, TGroups& types, const TPluginLookup& plugins)
+{
+    Checkpoint("CIO.LDTLoadDeviceTypes");
+    types.Clear();
+    ForEachNumberedSection(ini, kDevice, [&](int) {
+        auto type = std::make_unique<TGroup>();
+        type->Load(ini, types, plugins);
+        types.Add(std::move(type));
+    });
+    types.Sort();
+    if (types.IsEmpty())
+        AddStdGroups(types, plugins);
+}
+
+void SaveDeviceTypes(TMyIniFile& ini, const TGroups& types, const TPluginLookup& plugins)
+{
+    Checkpoint("CIO.SDTSaveDeviceTypes");
+    WriteNumberedSections(ini, kDevice, types.Count(), [&](int n) { types.Get(n)->Save(ini, plugins); });
+}
+
+void LoadLineTypes(TMyIniFile& ini, TLineTypes& types)
+{
+    Checkpoint("CIO.LLTLoadLineTypes");
+    types.Clear();
+    ForEachNumberedSection(ini, kLineType, [&](int) { types.LoadType(ini); });
+    if (types.IsEmpty())
+        CreateStdLineTypes(types);
+}
+
+void SaveLineTypes(TMyIniFile& ini, const TLineTypes& types)
+{
+    Checkpoint("CIO.SLTSaveLineTypes");
+    WriteNumberedSections(ini, kLineType, types.Count(), [&](int n) { types.SaveType(ini, *types.Get(n)); });
+}
+
+void LoadMapConfigKeys(const TMyIniFile& ini)
+{
+    DefaultAppearance().Load(ini);
+    MapSettings().LoadConfig(ini);
+    TNewLineDefaults& line = NewLineDefaults();
+    line.LineColor = ReadColorOrDefault(ini, QStringLiteral("LineColor"), line.LineColor);
+    line.LineStyle = ini.ReadInteger(QStringLiteral("LineStyle"), line.LineStyle);
+    line.LineThickness = ini.ReadInteger(QStringLiteral("LineThickness"), line.LineThickness);
+    line.LineTypeID = ini.ReadInteger(QStringLiteral("LineTypeID"), line.LineTypeID);
+}
+
+void SaveMapConfigKeys(TMyIniFile& ini, const TMap* currentMap)
+{
+    (currentMap ? currentMap->Appearance : DefaultAppearance()).Save(ini);
+
+    TMapSettings settings = MapSettings();
+    if (currentMap) {
+        settings.MapFile = RelativeFileName(currentMap->FileName);
+        settings.EditMode = currentMap->EditMode;
+    }
+    settings.SaveConfig(ini);
+
+    const TNewLineDefaults& line = NewLineDefaults();
+    ini.WriteColor(QStringLiteral("LineColor"), line.LineColor);
+    ini.WriteInteger(QStringLiteral("LineStyle"), line.LineStyle);
+    ini.WriteInteger(QStringLiteral("LineThickness"), line.LineThickness);
+    ini.WriteInteger(QStringLiteral("LineTypeID"), line.LineTypeID);
+}
+
+void InstallMapConfigHooks(TPluginLookup plugins)
+{
+    TConfigHooks& hooks = ConfigHooks();
+    hooks.DeviceTypes.Load = [plugins](TMyIniFile& ini) { LoadDeviceTypes(ini, DeviceTypes(), plugins); };
+    hooks.DeviceTypes.Save = [plugins](TMyIniFile& ini) { SaveDeviceTypes(ini, DeviceTypes(), plugins); };
+    hooks.LineTypes.Load = [](TMyIniFile& ini) { LoadLineTypes(ini, LineTypes()); };
+    hooks.LineTypes.Save = [](TMyIniFile& ini) { SaveLineTypes(ini, LineTypes()); };
+    hooks.ConfigKeys.Load = [](TMyIniFile& ini) { LoadMapConfigKeys(ini); };
+    hooks.ConfigKeys.Save = [](TMyIniFile& ini) { SaveMapConfigKeys(ini, CurrentMap()); };
+    hooks.RecentMaps.Load = [](TMyIniFile& ini) { MapsHistory().LoadConfig(ini); };
+    hooks.RecentMaps.Save = [](TMyIniFile& ini) { MapsHistory().SaveConfig(ini); };
+    hooks.Loaded = ApplyMapsServerEditMode;
+}
+
+} // namespace corvix
