@@ -49,7 +49,8 @@ TServiceResult TServiceInstaller::Install(const QString& programPath, const QStr
     Checkpoint("M.TTS.Install");
     const QString text = ServiceUnitText({programPath, programFolder, placement_.SystemUnit});
     if (text.isEmpty())
-        return {false, QStringLiteral("The program path %1 or the folder %2 contains characters a unit file cannot hold.")
+        return {false, QStringLiteral("The program path %1 or the folder %2 cannot go into a systemd unit: "
+                                          "no control characters, and no quotes or backslashes in the program path.")
                            .arg(programPath, programFolder)};
 
     QSaveFile file(UnitPath());

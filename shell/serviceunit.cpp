@@ -24,6 +24,11 @@ QString SystemdQuote(const QString& text)
 
 QString ServiceUnitText(const TServiceUnitOptions& options)
 {
+    // systemd refuses an executable whose name holds quotes or backslashes.
+    for (const QChar c : {u'"', u'\'', u'\\'}) {
+        if (options.ProgramPath.contains(c))
+            return {};
+    }
     const QString program = SystemdQuote(options.ProgramPath);
     const QString home = SystemdQuote(QStringLiteral("CORVIX_HOME=") + options.ProgramFolder);
     const QString writable = SystemdQuote(u'-' + options.ProgramFolder);

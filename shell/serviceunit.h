@@ -20,7 +20,8 @@ struct TServiceUnitOptions {
 // written: empty answer.
 QString SystemdQuote(const QString& text);
 
-// The whole unit file.  Empty when a path cannot be written into it.
+// The whole unit file.  Empty when a path cannot be written into it, or the
+// program path holds a quote or a backslash (systemd does not start such).
 QString ServiceUnitText(const TServiceUnitOptions& options);
 
 // Where unit files go: "$XDG_CONFIG_HOME/systemd/user/" (default
