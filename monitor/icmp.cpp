@@ -25,10 +25,12 @@ static_assert(sizeof kSignatureText - 1 == TICMP::kSignatureLength);
 
 constexpr std::size_t kReceiveBufferSize = 65536 + 128;
 
-std::int64_t NowMs()
+using Clock = std::chrono::steady_clock;
+
+std::uint32_t MillisecondsSince(Clock::time_point start)
 {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
 // Only echo replies and the errors that may answer an echo request reach a
@@ -175,7 +177,7 @@ int TICMP::Ping()
     packet[3] = checksum >> 8;
 
     const sockaddr_in destination = SocketAddress(address_);
-    sentAt_ = NowMs();
+    sentAt_ = Clock::now();
     const ssize_t sent = ::sendto(socket_.Get(), packet.data(), packet.size(), 0,
                                   reinterpret_cast<const sockaddr*>(&destination),
                                   sizeof destination);
@@ -189,13 +191,15 @@ int TICMP::Ping()
 
 int TICMP::Wait(std::uint16_t sequence, const QByteArray& data)
 {
-    const std::int64_t deadline = sentAt_ + std::max(TimeOut, 0);
+    const auto deadline = sentAt_ + std::chrono::milliseconds(std::max(TimeOut, 0));
     for (;;) {
-        const std::int64_t left = deadline - NowMs();
-        if (left < 0)
+        const auto now = Clock::now();
+        if (now >= deadline)
             break;
+        // Rounded up, so that the wait never ends before the time-out.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
         pollfd p{socket_.Get(), POLLIN, 0};
-        const int ready = ::poll(&p, 1, static_cast<int>(left));
+        const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready < 0) {
@@ -256,7 +260,7 @@ bool TICMP::ReadDatagramReply(std::uint16_t sequence, const QByteArray& data)
 
     reply_.Address = source.sin_addr.s_addr;
     reply_.Status = ipstatus::Success;
-    reply_.RoundTripTime = static_cast<std::uint32_t>(NowMs() - sentAt_);
+    reply_.RoundTripTime = MillisecondsSince(sentAt_);
     reply_.DataSize = static_cast<std::uint16_t>(data.size());
     reply_.Data = data;
     for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
@@ -340,7 +344,7 @@ bool TICMP::ReadRawDatagram(std::uint16_t sequence, const QByteArray& data)
             return false;
         reply_.Address = message.Source;
         reply_.Status = ipstatus::Success;
-        reply_.RoundTripTime = static_cast<std::uint32_t>(NowMs() - sentAt_);
+        reply_.RoundTripTime = MillisecondsSince(sentAt_);
         reply_.DataSize = static_cast<std::uint16_t>(data.size());
         reply_.Data = data;
         reply_.Options.Ttl = message.Ttl;
@@ -363,7 +367,7 @@ void TICMP::SetRouterAnswer(std::uint32_t router, int status)
 {
     reply_.Address = router;
     reply_.Status = static_cast<std::uint32_t>(status);
-    reply_.RoundTripTime = static_cast<std::uint32_t>(NowMs() - sentAt_);
+    reply_.RoundTripTime = MillisecondsSince(sentAt_);
     reply_.DataSize = 0;
     reply_.Data.clear();
     errorCode_ = status;

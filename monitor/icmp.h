@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 
@@ -97,7 +98,7 @@ private:
     TIcmpTransport transport_ = TIcmpTransport::Datagram;
     std::uint16_t identifier_ = 0; // ours on the raw socket; the kernel's on a ping socket
     std::uint16_t sequence_ = 0;
-    std::int64_t sentAt_ = 0;      // steady clock, milliseconds
+    std::chrono::steady_clock::time_point sentAt_;
 
     QString hostName_;
     QString resolvedName_;
