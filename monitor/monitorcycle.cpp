@@ -1,0 +1,367 @@
+#include "monitor/monitorcycle.h"
+
+#include "core/checkpoint.h"
+#include "core/errorlist.h"
+#include "core/strholder.h"
+#include "map/devicetypes.h"
+#include "map/maps.h"
+
+#include <algorithm>
+
+namespace corvix {
+namespace {
+
+// Without a notification module: a changed device settles at once (no rule
+// matches), and only rules attached to the device or its type count.
+class TNoNotifications : public INotificationDispatch {
+public:
+    void Process(TDevice& device) override { device.Phase = 1; }
+    void DoNotify() override {}
+    bool HasNotification(const TDevice& device) const override
+    {
+        return !device.Rules.empty() || device.PendingRule != nullptr ||
+               (device.DeviceType && !device.DeviceType->Rules.empty());
+    }
+};
+
+} // namespace
+
+TMonitor::TMonitor(TMaps& maps, std::function<TMap*()> currentMap, QObject* parent)
+    : QObject(parent), maps_(maps), currentMap_(std::move(currentMap)),
+      defaultNotifications_(std::make_unique<TNoNotifications>()),
+      notifications_(defaultNotifications_.get())
+{
+    timer1_.setSingleShot(false);
+    connect(&timer1_, &QTimer::timeout, this, &TMonitor::Timer1Timer);
+}
+
+TMonitor::~TMonitor() = default;
+
+void TMonitor::SetNotifications(INotificationDispatch* dispatch)
+{
+    notifications_ = dispatch ? dispatch : defaultNotifications_.get();
+}
+
+TMap* TMonitor::FindMap(int mapId) const { return maps_.Find(mapId); }
+
+bool TMonitor::HasNotification(const TDevice& device) const
+{
+    return notifications_->HasNotification(device);
+}
+
+bool TMonitor::AnyDeviceInPhase(unsigned char phase) const
+{
+    for (const auto& map : maps_)
+        for (const auto& device : map->Devices)
+            if (device->Phase == phase)
+                return true;
+    return false;
+}
+
+void TMonitor::Timer1Timer()
+{
+    Checkpoint("M.TTMF.Timer1Timer");
+    if (!host_->NotReady() && pingCount_ == 0)
+        PingAll(true, PingPeriodic, settings_.EcomonyPingMode);
+}
+
+void TMonitor::PingTotally()
+{
+    Checkpoint("M.TTMF.PingTotally");
+    if (pingCount_ == 0)
+        PingAll(true, PingPeriodic, false);
+}
+
+void TMonitor::PingNow()
+{
+    Checkpoint("M.TTMF.actPingExecute");
+    if (!host_->NotReady() && pingCount_ == 0)
+        PingAll(false, PingPeriodic, false);
+}
+
+void TMonitor::CollectRequests(TMap& map, bool current, PingKind kind, bool economy, TPingInfos& infos)
+{
+    const bool exporting = settings_.ExportToBitmap || settings_.ExportToGif;
+    for (const auto& owned : map.Devices) {
+        TDevice& device = *owned;
+        const bool notified = HasNotification(device);
+        const bool chosen = kind == PingPeriodic   ? current || notified
+                            : kind == PingSelected ? device.Selected && current
+                                                   : device.Phase == 2;
+        if (!chosen)
+            continue;
+        if (economy && host_->Minimized() && !notified && !exporting)
+            continue;
+
+        if (device.IsCheckable()) {
+            auto info = std::make_unique<TPingInfo>();
+            info->Plugin = device.DeviceType ? device.DeviceType->Plugin : nullptr;
+            info->Address = device.Address;
+            if (info->Plugin) {
+                info->Port = device.Port;
+                info->UserName = device.UserName;
+                info->Password = device.Password;
+                info->Params = device.Params;
+            }
+            info->FeedBacks.push_back({map.MapId, device.Id, -1});
+            infos.Add(std::move(info));
+        }
+
+        const bool extraKind = kind == PingPeriodic || (kind == PingSelected && device.Selected);
+        if (current && device.HasExtraAddresses() && !device.Suspended && extraKind) {
+            for (int k = 0; k < device.ExtraAddresses.Count(); ++k) {
+                const QString& address = device.ExtraAddresses[k]->Address;
+                if (address.isEmpty())
+                    continue;
+                auto info = std::make_unique<TPingInfo>();
+                info->Address = address;
+                info->FeedBacks.push_back({map.MapId, device.Id, k});
+                infos.Add(std::move(info));
+            }
+        }
+    }
+}
+
+void TMonitor::PingAll(bool checkPaused, PingKind kind, bool economy)
+{
+    Checkpoint("M.TTMF.PingAll");
+    if (host_->Closing() || (checkPaused && paused_))
+        return;
+    timer1_.stop();
+    TPingInfos infos;
+    TMap* current = currentMap_ ? currentMap_() : nullptr;
+    for (const auto& map : maps_)
+        CollectRequests(*map, map.get() == current, kind, economy, infos);
+
+    const int n = infos.Count();
+    if (n > 0 && dispatcher_) {
+        IncPingCount(n);
+        dispatcher_->MultyPing(infos);
+    }
+    timer1_.start(std::max(1, settings_.PingPeriod) * 1000);
+    lastPingTime_ = QDateTime::currentDateTime();
+}
+
+void TMonitor::IncPingCount(int n)
+{
+    Checkpoint("M.TTMF.IncPingCount");
+    if (n <= 0)
+        return;
+    const bool wasIdle = pingCount_ == 0;
+    pingCount_ += n;
+    if (wasIdle) {
+        host_->ShowStatus(GetItem(QStringLiteral("Pinging")));
+        host_->UpdateTrayIcon();
+    }
+}
+
+void TMonitor::DecPingCount(bool isError, std::unique_ptr<TPingInfo> info, const QString& text, bool alive)
+{
+    Checkpoint("M.TTMF.DecPingCount");
+    if (host_->NotReady())
+        return;
+    if (isError) {
+        AddError(text);
+        pingCount_ = 0;
+        host_->Reset(false);
+    } else if (info) {
+        TMap* current = currentMap_ ? currentMap_() : nullptr;
+        const bool visible = !host_->Minimized();
+        bool locked = false;
+        auto redraw = [&](auto&& paint) {
+            if (!locked) {
+                host_->LockCanvas();
+                locked = true;
+            }
+            paint();
+        };
+        for (const TFeedBack& feedback : info->FeedBacks) {
+            TMap* map = FindMap(feedback.MapId);
+            TDevice* device = map ? map->Devices.FindById(feedback.DeviceId) : nullptr;
+            if (!device)
+                continue;
+            if (feedback.AddressIndex < 0) {
+                const bool changed = device->Alive != alive;
+                device->Alive = alive;
+                device->StatusText = text;
+                if (changed && visible && map == current)
+                    redraw([&] { host_->RedrawDevice(*map, *device); });
+                if ((device->Phase == 2 && !changed) || (device->Phase == 1 && changed))
+                    notifications_->Process(*device);
+                else if (device->Phase == 0 || device->Phase == 2)
+                    device->Phase = 1;
+            } else {
+                const int k = feedback.AddressIndex;
+                if (k >= device->ExtraAddresses.Count())
+                    continue;
+                TAddress& extra = *device->ExtraAddresses[k];
+                if (extra.Address != info->Address)
+                    continue; // edited while the check ran
+                const bool changed = extra.Alive != alive;
+                extra.Alive = alive;
+                extra.StatusText = text;
+                if (changed && visible && map == current)
+                    redraw([&] { host_->RedrawExtraAddress(*map, *device, k); });
+            }
+        }
+        if (locked)
+            host_->UnlockCanvas();
+    }
+    if (--pingCount_ <= 0) {
+        pingCount_ = 0;
+        OnPingComplete();
+    }
+}
+
+void TMonitor::OnPingComplete()
+{
+    Checkpoint("M.TTMF.OnPingComplete");
+    host_->UpdateTrayIcon();
+    for (const auto& map : maps_)
+        UpdateBoundDevices(*map, true);
+    host_->RepaintMapView();
+    if (AnyDeviceInPhase(2)) {
+        PingAll(false, PingVerify, false);
+        return;
+    }
+    host_->Reset(pingCount_ > 0);
+    host_->DoPeriodicallyExport();
+    notifications_->DoNotify();
+}
+
+void TMonitor::UpdateBoundDevices(TMap& map, bool notify)
+{
+    Checkpoint("M.TTMF.UpdateBoundDevices");
+    for (const auto& device : map.Devices)
+        device->Visited = 0;
+    enum class Result { Down, Up, Undetermined };
+    std::vector<TDevice*> component;
+    std::vector<TDevice*> stack;
+    for (const auto& owned : map.Devices) {
+        TDevice* start = owned.get();
+        if (!start->IsBindType() || start->Visited)
+            continue;
+        component.clear();
+        stack.assign(1, start);
+        start->Visited = 1;
+        Result result = Result::Down;
+        // An explicit stack: long chains of bound devices cannot overflow the call stack.
+        while (!stack.empty()) {
+            TDevice* device = stack.back();
+            stack.pop_back();
+            component.push_back(device);
+            for (TDevice* bound : device->BoundDevices) {
+                if (!bound)
+                    continue;
+                if (bound->IsBindType()) {
+                    if (!bound->Visited) {
+                        bound->Visited = 1;
+                        stack.push_back(bound);
+                    }
+                    continue;
+                }
+                if (result == Result::Undetermined)
+                    continue;
+                if (bound->Phase == 0 || bound->Phase == 2)
+                    result = Result::Undetermined;
+                else if (bound->Alive)
+                    result = Result::Up;
+            }
+        }
+        if (result == Result::Undetermined)
+            continue;
+        const bool up = result == Result::Up;
+        for (TDevice* device : component) {
+            if (device->Alive == up)
+                continue;
+            device->Alive = up;
+            if (notify && !device->Suspended)
+                notifications_->Process(*device);
+        }
+    }
+}
+
+void TMonitor::IncExecuteCount()
+{
+    if (host_->Closing())
+        return;
+    ++executeCount_;
+    host_->ShowStatus(GetItem(QStringLiteral("Executing")));
+}
+
+void TMonitor::DecExecuteCount()
+{
+    if (host_->Closing())
+        return;
+    if (executeCount_-- == 1)
+        host_->Reset(pingCount_ > 0);
+}
+
+void TMonitor::SetPaused(bool paused)
+{
+    paused_ = paused;
+    host_->UpdateTrayIcon();
+}
+
+void TMonitor::SuspendSelected()
+{
+    Checkpoint("M.TTMF.actSuspendExecute");
+    TMap* current = currentMap_ ? currentMap_() : nullptr;
+    if (!current)
+        return;
+    for (const auto& device : current->Devices)
+        if (device->Selected && device->IsPolled())
+            device->Suspended = true;
+    host_->RepaintMapView();
+}
+
+void TMonitor::ResumeSelected()
+{
+    Checkpoint("M.TTMF.actResumeExecute");
+    TMap* current = currentMap_ ? currentMap_() : nullptr;
+    if (!current)
+        return;
+    for (const auto& device : current->Devices)
+        if (device->Selected)
+            device->Suspended = false;
+    PingAll(true, PingSelected, false);
+    host_->RepaintMapView();
+}
+
+qint64 TMonitor::RemainingMs(const QDateTime& now) const
+{
+    const qint64 period = qint64(std::max(1, settings_.PingPeriod)) * 1000;
+    if (!lastPingTime_.isValid() || paused_)
+        return period;
+    const QDateTime next = lastPingTime_.addMSecs(period);
+    if (next <= now)
+        return period;
+    return now.msecsTo(next);
+}
+
+QString TMonitor::FormatCountdown(qint64 ms)
+{
+    const qint64 seconds = (ms + 999) / 1000;
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString TMonitor::Counts() const
+{
+    TMap* current = currentMap_ ? currentMap_() : nullptr;
+    if (!current)
+        return QStringLiteral("0/0/0");
+    int pingable = 0, up = 0;
+    for (const auto& device : current->Devices) {
+        if (device->IsCheckable()) {
+            ++pingable;
+            if (device->Alive)
+                ++up;
+        }
+    }
+    return QStringLiteral("%1/%2/%3").arg(up).arg(pingable).arg(current->Devices.Count());
+}
+
+} // namespace corvix
