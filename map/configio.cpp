@@ -2,6 +2,7 @@
 
 #include "core/checkpoint.h"
 #include "core/config.h"
+#include "core/configpages.h"
 #include "core/filenames.h"
 #include "core/inifile.h"
 #include "map/appearance.h"
@@ -48,6 +49,35 @@ void SaveDeviceTypes(TMyIniFile& ini, const TGroups& types, const TPluginLookup&
 {
     Checkpoint("CIO.SDTSaveDeviceTypes");
     WriteNumberedSections(ini, kDevice, types.Count(), [&](int n) { types.Get(n)->Save(ini, plugins); });
+}
+
+TGroups CopyDeviceTypes(const TGroups& types)
+{
+    TGroups copy;
+    for (const auto& type : types) {
+        auto item = std::make_unique<TGroup>();
+        item->Assign(*type);
+        copy.Add(std::move(item));
+    }
+    copy.NoteId(types.NextId() - 1);
+    return copy;
+}
+
+void ReplaceDeviceTypes(TGroups& types, TGroups&& edited)
+{
+    types = std::move(edited);
+    types.Sort();
+    for (const auto& type : types)
+        types.NoteId(type->Id);
+}
+
+TGroup* AddDeviceTypeCopy(TGroups& types, const TGroup& source)
+{
+    auto copy = std::make_unique<TGroup>();
+    copy->Assign(source);
+    copy->Name = CopyName(source.Name);
+    copy->Id = types.NewId();
+    return types.Add(std::move(copy));
 }
 
 void LoadLineTypes(TMyIniFile& ini, TLineTypes& types)

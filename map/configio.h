@@ -29,6 +29,14 @@ void SaveDeviceTypes(TMyIniFile& ini, const TGroups& types, const TPluginLookup&
 void LoadLineTypes(TMyIniFile& ini, TLineTypes& types);
 void SaveLineTypes(TMyIniFile& ini, const TLineTypes& types);
 
+// The options dialog edits a copy of the device types, so that Cancel
+// loses nothing; on OK the copy replaces the list, sorted by ID.  The copy
+// carries the identifier counter, so new types never reuse an identifier.
+TGroups CopyDeviceTypes(const TGroups& types);
+void ReplaceDeviceTypes(TGroups& types, TGroups&& edited);
+// "Add copy": a copy of the source named by CopyName, with a new identifier.
+TGroup* AddDeviceTypeCopy(TGroups& types, const TGroup& source);
+
 // The map document's keys of the current section ([Config]).
 void LoadMapConfigKeys(const TMyIniFile& ini);
 // Without a shown map the default appearance and the stored map file.

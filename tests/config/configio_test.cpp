@@ -208,3 +208,25 @@ TEST_F(ConfigIoTest, MapsServerMakesViewModeTheDefault)
         EXPECT_EQ(MapSettings().EditMode, c.editMode) << c.text;
     }
 }
+
+TEST_F(ConfigIoTest, DialogEditsACopyOfTheDeviceTypes)
+{
+    InitFrom("[Device0]\nID=4\nName=Hub\n[Device1]\nID=9\nName=Router 2\n");
+    TGroups edited = CopyDeviceTypes(DeviceTypes());
+    edited.Extract(0);
+    const TGroup* copy = AddDeviceTypeCopy(edited, *edited.Get(0));
+    EXPECT_EQ(copy->Name, "Router 3");
+    EXPECT_EQ(copy->Id, 10);
+
+    // Cancel: the program's list is untouched.
+    ASSERT_EQ(DeviceTypes().Count(), 2);
+    EXPECT_EQ(DeviceTypes().Get(0)->Name, "Hub");
+
+    // OK: the edited list replaces it, sorted by ID, and the counter goes on.
+    edited.Get(0)->Id = 20;
+    ReplaceDeviceTypes(DeviceTypes(), std::move(edited));
+    ASSERT_EQ(DeviceTypes().Count(), 2);
+    EXPECT_EQ(DeviceTypes().Get(0)->Id, 10);
+    EXPECT_EQ(DeviceTypes().Get(1)->Name, "Router 2");
+    EXPECT_EQ(DeviceTypes().NextId(), 21);
+}
