@@ -28,7 +28,19 @@ class TMyAnimator;
 class TDevices;
 class TLines;
 struct TAppearance;
-struct TNode;
+class TPolyLine;
+class TGrLabel;
+
+// A selected line node or label corner that lies on a device picture
+// (by owner and index, so that editing the line cannot leave it dangling).
+struct THandleRef {
+    const TPolyLine* Line = nullptr;
+    int Node = -1;
+};
+struct TLabelCornerRef {
+    const TGrLabel* Label = nullptr;
+    int Corner = 0;
+};
 
 // Turns a password into its stored form and back (the map file module
 // provides the real transform).
@@ -50,8 +62,8 @@ public:
     // HandlesUnderImage cache of the map view.
     bool HandlesCacheValid = false;
     bool HasHandles = false;
-    std::unique_ptr<std::vector<TNode*>> HandleNodes;
-    std::unique_ptr<std::vector<QPoint>> HandleLabels;
+    std::unique_ptr<std::vector<THandleRef>> HandleNodes;
+    std::unique_ptr<std::vector<TLabelCornerRef>> HandleLabels;
     int GroupId = -1;
     int Id = -1;
     QString Name; // may hold line breaks and "%Address"
