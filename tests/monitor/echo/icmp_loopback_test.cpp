@@ -176,12 +176,36 @@ TEST(IcmpResolve, UnresolvableAndBroadcastAddressesSendNothing)
 // Without CAP_NET_RAW and with ping sockets refused (Debian's default
 // ping_group_range "1 0") no transport opens; with ping sockets allowed an
 // ordinary user pings through them.
+void ExpectNoTransportOpens()
+{
+    for (const auto transport :
+         {TIcmpTransport::Auto, TIcmpTransport::Datagram, TIcmpTransport::Raw}) {
+        try {
+            TICMP icmp(transport);
+            ADD_FAILURE() << test::TransportName(transport) << " opened without rights";
+        } catch (const TICMPException& e) {
+            EXPECT_EQ(e.Message(), "Unable to get ping handle");
+        }
+    }
+    try {
+        TRAW raw;
+        ADD_FAILURE() << "raw socket opened without rights";
+    } catch (const TRAWException& e) {
+        EXPECT_EQ(e.Message(), "Unable to create RAW-socked. Turn off RAW-socket ping mode "
+                               "in program configuration");
+    }
+}
+
 TEST(IcmpRights, OrdinaryUserGetsPingSocketOrTheDocumentedErrors)
 {
     QString reason;
-    if (!test::NetNamespaces::Available(&reason))
-        GTEST_SKIP() << "needs root to set up a namespace with either range: "
-                     << reason.toStdString();
+    if (!test::NetNamespaces::Available(&reason)) {
+        // Without root: check the errors here when this user has no rights.
+        if (test::CanOpen(TIcmpTransport::Auto))
+            GTEST_SKIP() << "this user may ping, and " << reason.toStdString();
+        ExpectNoTransportOpens();
+        return;
+    }
     test::NetNamespaces namespaces;
     const QString ns = namespaces.Add(QStringLiteral("user"));
     ASSERT_FALSE(ns.isEmpty()) << namespaces.LastError().toStdString();
@@ -189,22 +213,7 @@ TEST(IcmpRights, OrdinaryUserGetsPingSocketOrTheDocumentedErrors)
     ASSERT_TRUE(namespaces.Sysctl(ns, test::kPingRange, QStringLiteral("1 0")));
     ASSERT_TRUE(namespaces.RunIn(ns, [] {
         ASSERT_TRUE(test::DropNetRawForThisThread());
-        for (const auto transport :
-             {TIcmpTransport::Auto, TIcmpTransport::Datagram, TIcmpTransport::Raw}) {
-            try {
-                TICMP icmp(transport);
-                ADD_FAILURE() << test::TransportName(transport) << " opened without rights";
-            } catch (const TICMPException& e) {
-                EXPECT_EQ(e.Message(), "Unable to get ping handle");
-            }
-        }
-        try {
-            TRAW raw;
-            ADD_FAILURE() << "raw socket opened without rights";
-        } catch (const TRAWException& e) {
-            EXPECT_EQ(e.Message(), "Unable to create RAW-socked. Turn off RAW-socket ping mode "
-                                   "in program configuration");
-        }
+        ExpectNoTransportOpens();
     }));
 
     ASSERT_TRUE(namespaces.Sysctl(ns, test::kPingRange, test::kAllGroups));
@@ -227,7 +236,8 @@ TEST(IcmpRights, AutoPrefersThePingSocket)
     const QString ns = namespaces.Add(QStringLiteral("auto"));
     ASSERT_FALSE(ns.isEmpty()) << namespaces.LastError().toStdString();
     ASSERT_TRUE(namespaces.Sysctl(ns, test::kPingRange, test::kAllGroups));
-    ASSERT_TRUE(namespaces.RunIn(ns, [] { EXPECT_EQ(TICMP().Transport(), TIcmpTransport::Datagram); }));
+    ASSERT_TRUE(
+        namespaces.RunIn(ns, [] { EXPECT_EQ(TICMP().Transport(), TIcmpTransport::Datagram); }));
     // Root without ping sockets falls back to the raw socket.
     ASSERT_TRUE(namespaces.Sysctl(ns, test::kPingRange, QStringLiteral("1 0")));
     ASSERT_TRUE(namespaces.RunIn(ns, [] { EXPECT_EQ(TICMP().Transport(), TIcmpTransport::Raw); }));
