@@ -18,11 +18,16 @@ bool TMyAnimator::LoadFromFile(const QString& path)
     const QSize size = reader.size();
     if (size.isValid() && (size.width() > MaxSide || size.height() > MaxSide))
         return false;
+    qint64 pixels = 0;
     while (static_cast<int>(frames_.size()) < MaxFrames) {
         QImage frame = reader.read();
         if (frame.isNull())
             break;
         if (frame.width() > MaxSide || frame.height() > MaxSide)
+            break;
+        // Further frames of an over-long animation are dropped; the first always stays.
+        pixels += qint64(frame.width()) * frame.height();
+        if (pixels > MaxTotalPixels && !frames_.empty())
             break;
         // Premultiplied ARGB paints fastest and keeps transparency.
         frames_.push_back(frame.convertToFormat(QImage::Format_ARGB32_Premultiplied));

@@ -15,6 +15,7 @@ public:
     // Guards against damaged or hostile files.
     static constexpr int MaxFrames = 256;
     static constexpr int MaxSide = 2048;
+    static constexpr qint64 MaxTotalPixels = 16 * 1024 * 1024; // all frames together
 
     // Reads the file (a native path); false and no frames when it is
     // missing, unreadable or too large.

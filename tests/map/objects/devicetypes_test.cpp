@@ -94,6 +94,7 @@ TEST_F(DeviceTypesTest, PicturesAreLoadedOnFirstUseAndReplacedByNameChange)
     WriteHomeFile(QStringLiteral("Images/Off/Box.png"), PngOfSize(16, 16));
     WriteHomeFile(QStringLiteral("Images/On/Big.png"), PngOfSize(40, 10));
     WriteHomeFile(QStringLiteral("Images/On/Broken.gif"), QByteArray("GIF89a not really"));
+    WriteHomeFile(QStringLiteral("Images/On/Huge.png"), PngOfSize(TMyAnimator::MaxSide + 1, 4));
     TGroups types;
     auto type = std::make_unique<TGroup>();
     type->Id = 1;
@@ -117,7 +118,7 @@ TEST_F(DeviceTypesTest, PicturesAreLoadedOnFirstUseAndReplacedByNameChange)
     d.UpdateSize();
     EXPECT_EQ(QSize(d.Width, d.Height), QSize(46, 16));
 
-    for (const char* missing : {"Images\\On\\Broken.gif", "Images\\On\\Nothing.gif", ""}) {
+    for (const char* missing : {"Images\\On\\Broken.gif", "Images\\On\\Nothing.gif", "Images\\On\\Huge.png", ""}) {
         t->SetPingImageFileName(QString::fromLatin1(missing));
         d.UpdateSize();
         EXPECT_EQ(QSize(d.Width, d.Height), QSize(20, 20)) << missing;
