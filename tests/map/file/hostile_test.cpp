@@ -85,8 +85,9 @@ TEST_F(HostileMap, LoadsWithoutHarm)
         // Identifiers are distinct and sorted; bindings name other devices of the map.
         for (int i = 0; i < map->Devices.Count(); ++i) {
             const TDevice* d = map->Devices.Get(i);
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_LT(map->Devices.Get(i - 1)->Id, d->Id);
+            }
             for (const TDevice* bound : d->BoundDevices) {
                 EXPECT_NE(bound, d);
                 EXPECT_GE(map->Devices.IndexOf(bound), 0);
