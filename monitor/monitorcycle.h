@@ -66,6 +66,7 @@ struct TMonitorSettings {
     int PingPeriod = 60;  // seconds between cycle starts
     int PingTimeOut = 3;  // seconds
     bool EcomonyPingMode = true;
+    bool EasyPingMode = false; // "Raw-socket" mode: one raw-socket worker per cycle
     bool ExportToBitmap = false;
     bool ExportToGif = false;
 };

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "monitor/pinginfo.h"
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace corvix {
+
+class TMonitor;
+
+// What a job of a worker group sees of the group's stop request: a flag and
+// a descriptor that becomes readable once the group is stopped, so that a
+// job waiting in poll() wakes at once.
+class TStopSignal {
+public:
+    struct State;
+    explicit TStopSignal(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+    bool Stopped() const;
+    int Fd() const;
+    // Sleeps ms milliseconds unless the group stops first; false when stopped.
+    bool Sleep(int ms) const;
+    // The start delay of every worker: 50 to 149 ms, so that a batch of
+    // workers does not start all at once.
+    bool StartDelay() const;
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+// A bounded set of worker threads with a job queue.  Threads are started on
+// demand up to maxThreads and end after a few idle seconds.  They are
+// detached and share the queue with the group, so a job that outlives the
+// group's bounded wait holds only its own thread; its late result goes
+// nowhere because the reporter is closed by then.
+class TWorkerGroup {
+public:
+    using Job = std::function<void(const TStopSignal&)>;
+
+    explicit TWorkerGroup(int maxThreads);
+    ~TWorkerGroup(); // stops; does not wait
+    TWorkerGroup(const TWorkerGroup&) = delete;
+    TWorkerGroup& operator=(const TWorkerGroup&) = delete;
+
+    // Queues a job; dropped (destroyed unrun) once the group is stopping.
+    void Submit(Job job);
+    // Drops the queued jobs and signals the running ones to stop.
+    void Stop();
+    // Waits until no job runs, at most until deadline; true when idle.
+    bool WaitIdle(std::chrono::steady_clock::time_point deadline) const;
+
+    int MaxThreads() const;
+    int Threads() const; // threads alive now
+    int Busy() const;    // threads inside a job now
+
+    struct State;
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+// The way of the workers' reports back to the main thread.  Every call posts
+// a queued event (the worker never waits), so the reports of one worker
+// arrive in the order it made them.  Once closed, or once the monitor is
+// gone, reports are dropped and their requests freed.
+class TPingReporter {
+public:
+    // Main thread.
+    explicit TPingReporter(TMonitor& monitor);
+    ~TPingReporter();
+    TPingReporter(const TPingReporter&) = delete;
+    TPingReporter& operator=(const TPingReporter&) = delete;
+
+    // Main thread: later reports are dropped.
+    void Close();
+    // Main thread: where ShowStatus texts go (the status bar's first panel).
+    void SetStatusSink(std::function<void(const QString&)> sink);
+
+    // Any thread.  The verdict of one request.
+    void DecPingCount(std::unique_ptr<TPingInfo> info, bool alive, const QString& text) const;
+    // Any thread.  A failed check: the text goes to the error list and the
+    // device keeps its state.  info may be null (an error of a whole batch).
+    void AddError(std::unique_ptr<TPingInfo> info, const QString& text) const;
+    // Any thread.
+    void ShowStatus(const QString& text) const;
+
+    struct Mailbox;
+
+private:
+    std::shared_ptr<Mailbox> mailbox_;
+};
+
+} // namespace corvix
