@@ -67,7 +67,7 @@ std::unique_ptr<TGrObject> DetachedCopy(const TGrObject& object)
 
 void OnChanged(TMap& map)
 {
-    Checkpoint("URU.OC.OnChanged");
+    Checkpoint("URU.OCOnChanged");
     if (MapHooks().Closing && MapHooks().Closing())
         return;
     if (!map.UndoList)
@@ -95,7 +95,7 @@ bool CanRedo(const TMap& map)
 
 void ClearUndo(TMap& map)
 {
-    Checkpoint("URU.C.Clear");
+    Checkpoint("URU.CClear");
     if (map.UndoList)
         map.UndoList->clear();
     map.UndoIndex = -1;
@@ -104,7 +104,7 @@ void ClearUndo(TMap& map)
 
 bool Undo(TMap& map)
 {
-    Checkpoint("URU.U.Undo");
+    Checkpoint("URU.UUndo");
     if (!CanUndo(map))
         return false;
     --map.UndoIndex;
@@ -114,7 +114,7 @@ bool Undo(TMap& map)
 
 bool Redo(TMap& map)
 {
-    Checkpoint("URU.R.Redo");
+    Checkpoint("URU.RRedo");
     if (!CanRedo(map))
         return false;
     ++map.UndoIndex;
@@ -124,7 +124,7 @@ bool Redo(TMap& map)
 
 void Restore(TMap& map, const TUndo& snapshot)
 {
-    Checkpoint("URU.R.Restore");
+    Checkpoint("URU.RRestore");
     TGrObjects objects = map.Objects();
     objects.FreeItems();
     for (const auto& object : snapshot.Objects) {
