@@ -162,6 +162,37 @@ TEST_F(Dispatcher, ConnectPluginOpenAndClosedPortsAndAnErrorText)
 #endif
 }
 
+// Reports that arrive after the monitor is gone are dropped (and their
+// requests freed) instead of reaching a destroyed object.
+TEST(DispatcherLifetime, ReportsAfterTheMonitorIsGoneAreDropped)
+{
+    if (!test::CanOpen(TIcmpTransport::Auto))
+        GTEST_SKIP() << "no ICMP socket here (root, or ping_group_range admitting this group)";
+    TGroup type;
+    type.Id = 1;
+    type.PollMode = TGroup::PollCheck;
+    TMaps maps;
+    TMap* map = maps.Add(std::make_unique<TMap>());
+    for (int i = 1; i <= 20; ++i) {
+        auto d = std::make_unique<TDevice>();
+        d->Id = i;
+        d->Address = QStringLiteral("127.0.4.%1").arg(i);
+        d->DeviceType = &type;
+        map->Devices.Add(std::move(d));
+    }
+    auto monitor = std::make_unique<TMonitor>(maps, [map] { return map; });
+    TPingDispatcher dispatcher(*monitor);
+    monitor->SetDispatcher(&dispatcher);
+    monitor->PingAll(true, TMonitor::PingPeriodic, false);
+    monitor.reset();
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < 600) // the batch answers within this time
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    for (const auto& d : map->Devices)
+        EXPECT_TRUE(d->StatusText.isEmpty());
+}
+
 // 10,000 distinct loopback targets in one cycle: every device is updated
 // exactly once, and the number of threads stays small.
 TEST_F(Dispatcher, TenThousandTargetsWithFewThreads)
