@@ -1,5 +1,6 @@
 // The plug-in host: loading libraries, what it reads from them, and calls.
 
+#include "monitor/pluginlookup.h"
 #include "monitor/plugins.h"
 #include "tests/monitor/plugins/pluginfixtures.h"
 
@@ -227,6 +228,26 @@ TEST_F(PluginHostTest, ProgramWideListLoadsFromTheProgramFolderAndClosesLibrarie
     EXPECT_EQ(FindPlugin(QStringLiteral("Connect\\Connect.dll")), nullptr);
     EXPECT_EQ(::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_NOLOAD), nullptr)
         << "the library is still loaded";
+}
+
+TEST_F(PluginHostTest, DeviceTypesFindPluginsByEitherStoredForm)
+{
+    InstallLibrary(test::BuiltConnect(), QStringLiteral("Connect/Connect.so"));
+    InitPlugins();
+    const TPluginLookup lookup = PluginLookup();
+    const TPlugin* connect = FindPlugin(QStringLiteral("Connect\\Connect.dll"));
+    ASSERT_NE(connect, nullptr);
+    EXPECT_EQ(lookup.Find(QStringLiteral("Plugins\\Connect\\Connect.dll")), connect);
+    EXPECT_EQ(lookup.Find(QStringLiteral("connect\\CONNECT.dll")), connect);
+    EXPECT_EQ(lookup.Find(QStringLiteral("Plugins\\Missing\\Missing.dll")), nullptr);
+    EXPECT_EQ(lookup.FileName(connect), QStringLiteral("Connect\\Connect.so"));
+
+    TGroups types;
+    AddStdGroups(types, lookup);
+    const TGroup* web = types.FindByName(QStringLiteral("Internet server"));
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(web->Plugin, connect);
+    DestroyPlugins();
 }
 
 } // namespace
