@@ -114,6 +114,36 @@ TEST_F(MapViewTest, DeviceGoingDownRepaintsOnlyItsArea)
     EXPECT_EQ(counters.Devices, 0);
 }
 
+TEST_F(MapViewTest, AnimationRepaintsOnlyTheChangingPictures)
+{
+    TGroup* animated = nullptr;
+    for (const auto& type : DeviceTypes())
+        if (!animated && type->GetGifPing()->FrameCount() > 1)
+            animated = type.get();
+    ASSERT_TRUE(animated);
+    TMap* map = NewMap();
+    AddDevice(*map, animated->Id, QStringLiteral("Blinking"), 20, 20);
+    AddLabel(*map, QStringLiteral("Far from it"), QRect(20, 250, 200, 40), clAqua);
+    SetCurrentMap(map);
+    TMapView view;
+    Show(view, QSize(600, 400));
+    view.RepaintDeviceWindow();
+    Pump(30);
+    TPaintCounters& counters = view.Painter().Counters;
+    counters.Reset();
+    ASSERT_TRUE(WaitFor([&] { return counters.Devices >= 2; })) << "frames advance on the tick";
+    EXPECT_EQ(counters.Labels, 0) << "only the picture is repainted, not the view";
+
+    view.SetAnimated(false);
+    Pump(20);
+    counters.Reset();
+    Pump(300);
+    EXPECT_EQ(counters.Devices, 0) << "no frames while animation is off";
+    view.SetAnimationBlocked(true);
+    view.SetAnimated(true);
+    EXPECT_FALSE(view.AnimationEnabled()) << "blocked while the trace route is shown";
+}
+
 TEST_F(MapViewTest, CanvasSizeFollowsTheObjects)
 {
     TMap* map = NewMap();
