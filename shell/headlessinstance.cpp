@@ -1,25 +1,52 @@
 #include "shell/headlessinstance.h"
 
 #include "core/checkpoint.h"
+#include "core/errorlist.h"
+#include "core/errorreport.h"
 #include "core/strholder.h"
+#include "map/maps.h"
+#include "monitor/monitorcycle.h"
 #include "platform/localchannel.h"
 #include "platform/sdnotify.h"
 #include "platform/stopsignals.h"
+#include "shell/appcore.h"
+#include "shell/documents.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 
 namespace corvix {
 
+// The monitor's view of the service: never minimised, nothing to draw; after
+// each cycle the changed states go to the journal.
+class THeadlessInstance::THost : public IMonitorHost {
+public:
+    explicit THost(THeadlessInstance& owner) : owner_(owner) {}
+    bool NotReady() const override { return owner_.stopping_; }
+    bool Closing() const override { return owner_.stopping_; }
+    void RepaintMapView() override { owner_.LogStateChanges(); }
+
+private:
+    THeadlessInstance& owner_;
+};
+
 THeadlessInstance::THeadlessInstance(QTextStream& out, QTextStream& err, QObject* parent)
-    : QObject(parent), out_(out), err_(err)
+    : QObject(parent), out_(out), err_(err), host_(std::make_unique<THost>(*this))
 {
+}
+
+THeadlessInstance::~THeadlessInstance()
+{
+    if (core_)
+        core_->Release();
 }
 
 TChannelAnswer THeadlessInstance::Handle(const TChannelRequest& request)
 {
     Checkpoint("M.THI.Handle");
     TChannelAnswer answer;
+    if (stopping_)
+        return answer;
     switch (request.Message) {
     case RestoreMessage:
         out_ << "Restore requested" << Qt::endl;
@@ -28,6 +55,8 @@ TChannelAnswer THeadlessInstance::Handle(const TChannelRequest& request)
     case OpenFileMessage:
         out_ << "Open map: " << request.Text << Qt::endl;
         answer.Result = 1;
+        if (core_ && core_->Initialized() && documents::Load(request.Text, true))
+            core_->Monitor().PingTotally();
         break;
     case CloseRequestMessage:
         // A service is stopped by its manager, not by another program.
@@ -43,23 +72,58 @@ TChannelAnswer THeadlessInstance::Handle(const TChannelRequest& request)
     return answer;
 }
 
-int THeadlessInstance::Run(TLocalChannelServer& channel)
+void THeadlessInstance::LogStateChanges()
+{
+    for (const QString& line : changes_.Collect(Maps()))
+        out_ << line << '\n';
+    out_.flush();
+}
+
+void THeadlessInstance::Stop(int signalNumber)
+{
+    Checkpoint("M.THI.Stop");
+    if (stopping_)
+        return;
+    out_ << "Stopping (signal " << signalNumber << ")" << Qt::endl;
+    SdNotify("STOPPING=1");
+    stopping_ = true;
+    if (core_) {
+        core_->SaveSettings();
+        core_->Release(); // device states to Status.dat, workers ended, maps freed
+    }
+    QCoreApplication::quit();
+}
+
+int THeadlessInstance::Run(TLocalChannelServer& channel, const QStringList& arguments)
 {
     Checkpoint("M.THI.Run");
     TStopSignalWatcher stop;
-    connect(&stop, &TStopSignalWatcher::StopRequested, this, [this](int signalNumber) {
-        out_ << "Stopping (signal " << signalNumber << ")" << Qt::endl;
-        SdNotify("STOPPING=1");
-        QCoreApplication::quit();
-    });
+    connect(&stop, &TStopSignalWatcher::StopRequested, this, &THeadlessInstance::Stop);
+
+    // The journal gets what a window would show.
+    ErrorList().SetEcho([this](const QString& message) { err_ << "Error: " << message << Qt::endl; });
+    SetErrorReportSink([this](const QString& report) { err_ << "Unhandled error: " << report << Qt::endl; });
+
+    core_ = std::make_unique<TAppCore>();
+    core_->Start(arguments);
+    core_->SetHost(host_.get());
+
     if (channel.IsListening())
         channel.SetHandler([this](const TChannelRequest& request) { return Handle(request); });
-    out_ << "Corvix " << CORVIX_VERSION << " runs headless (service placeholder); channel: "
-         << (channel.IsListening() ? channel.SocketPath() : QStringLiteral("none")) << Qt::endl;
+    const TMap* map = CurrentMap();
+    out_ << "Corvix " << CORVIX_VERSION << " runs headless; map: " << (map ? map->FileName : QString())
+         << "; channel: " << (channel.IsListening() ? channel.SocketPath() : QStringLiteral("none")) << Qt::endl;
     SdNotify("READY=1");
+    core_->StartMonitoring(true);
+
     const int code = QCoreApplication::exec();
     channel.SetHandler({});
     channel.Close();
+    if (core_) {
+        core_->Release();
+        core_.reset();
+    }
+    SetErrorReportSink({});
     return code;
 }
 

@@ -1,36 +1,54 @@
 #pragma once
 
 #include "platform/channelframe.h"
+#include "shell/statechangelog.h"
 
 #include <QObject>
+#include <QStringList>
+
+#include <memory>
 
 class QTextStream;
 
 namespace corvix {
 
+class TAppCore;
 class TLocalChannelServer;
 
-// PLACEHOLDER until the main window exists: what a started service runs.
-// It answers the local channel's messages the way the main window will
-// (restore answered with 1, a handed-over map path accepted, the close
-// request refused because a service is stopped by its manager) and writes
-// each one to standard output, tells systemd it is ready, and ends on
-// SIGTERM or SIGINT through its event loop.  The main window replaces the
-// handlers; the start, the readiness and the stop stay.
+// The program run as a service ("/asservice"): the application core
+// without any window.  It monitors the maps like the windowed program,
+// writes state changes and error-list entries to standard output for the
+// journal, answers no questions (their non-destructive defaults), tells
+// systemd when it is ready, and on SIGTERM or SIGINT saves the settings and
+// the device states and ends cleanly.  On the local channel a restore
+// request is answered with 1, a handed-over map is opened and monitored, and
+// the close request is refused: a service is stopped by its manager.
 class THeadlessInstance : public QObject {
     Q_OBJECT
 public:
     THeadlessInstance(QTextStream& out, QTextStream& err, QObject* parent = nullptr);
+    ~THeadlessInstance() override;
 
     TChannelAnswer Handle(const TChannelRequest& request);
 
-    // Serves the channel (when it is listening) until a stop signal; the exit code.
-    int Run(TLocalChannelServer& channel);
+    // Starts the core, serves the channel (when it is listening) until a
+    // stop signal, then releases everything; the exit code.
+    int Run(TLocalChannelServer& channel, const QStringList& arguments = {});
+
+    // Writes the state changes since the last call (after each cycle).
+    void LogStateChanges();
 
 private:
+    class THost;
+    void Stop(int signalNumber);
+
     QTextStream& out_;
     QTextStream& err_;
+    std::unique_ptr<TAppCore> core_;
+    std::unique_ptr<THost> host_;
+    TStateChangeLog changes_;
     bool closeRequested_ = false;
+    bool stopping_ = false;
 };
 
 } // namespace corvix

@@ -1,14 +1,55 @@
 #include "core/checkpoint.h"
+#include "shell/commandline.h"
 #include "shell/programstart.h"
+#include "shell/window/windowstart.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+QStringList ArgumentsOf(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+bool HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     corvix::Checkpoint("M.Main");
-    QCoreApplication app(argc, argv);
+    const QStringList arguments = ArgumentsOf(argc, argv);
+    const bool windowed = corvix::NeedsWindows(arguments);
+    if (corvix::ParseCommandLine(arguments).AsService)
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // fonts and pictures without a display
+    if (windowed && !HasDisplay()) {
+        std::fprintf(stderr, "Corvix: no display to show the window on; run \"Corvix /asservice\" to monitor "
+                             "without one.\n");
+        return 1;
+    }
+
+    std::unique_ptr<QCoreApplication> app;
+    if (windowed)
+        app = std::make_unique<corvix::TCorvixApplication>(argc, argv);
+    else if (corvix::ParseCommandLine(arguments).AsService)
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Corvix"));
+
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return corvix::RunProgram(app.arguments().mid(1), out, err);
+    return corvix::RunProgram(arguments, out, err, &corvix::RunWindowed);
 }

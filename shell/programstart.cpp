@@ -2,7 +2,6 @@
 
 #include "core/checkpoint.h"
 #include "core/filenames.h"
-#include "core/inifile.h"
 #include "platform/localchannel.h"
 #include "platform/sdnotify.h"
 #include "shell/commandline.h"
@@ -32,24 +31,16 @@ int InstallOrUninstall(const TCommandLine& line, QTextStream& out, QTextStream& 
     return result.Ok ? 0 : 1;
 }
 
-// Until the main window exists, a windowed start reports what it found and ends.
-int ReportStart(const QStringList& arguments, QTextStream& out)
-{
-    TMyIniFile ini(QStringLiteral("Corvix.ini"));
-    const bool loaded = ini.Load();
-    out << "Corvix " << CORVIX_VERSION << "\n"
-        << "Program folder: " << ProgramFolder() << "\n"
-        << "Settings: " << ini.FileName() << (loaded ? " (loaded)" : " (defaults)") << "\n";
-    QString mapFile;
-    if (CheckFileName(arguments, mapFile))
-        out << "Map: " << mapFile << "\n";
-    out.flush();
-    return 0;
-}
-
 } // namespace
 
-int RunProgram(const QStringList& arguments, QTextStream& out, QTextStream& err)
+bool NeedsWindows(const QStringList& arguments)
+{
+    const TCommandLine line = ParseCommandLine(arguments);
+    return line.Error.isEmpty() && !line.Help && !line.Send && !line.CreateSetup && !line.UpdateLng && !line.Install
+        && !line.Uninstall && !line.AsService;
+}
+
+int RunProgram(const QStringList& arguments, QTextStream& out, QTextStream& err, const TWindowedStart& runWindowed)
 {
     Checkpoint("M.RPRunProgram");
     const TCommandLine line = ParseCommandLine(arguments);
@@ -94,9 +85,13 @@ int RunProgram(const QStringList& arguments, QTextStream& out, QTextStream& err)
 
     if (line.AsService) {
         THeadlessInstance instance(out, err);
-        return instance.Run(channel);
+        return instance.Run(channel, arguments);
     }
-    return ReportStart(arguments, out);
+    if (!runWindowed) {
+        err << "Corvix: this build has no windows; start it with /asservice." << Qt::endl;
+        return 1;
+    }
+    return runWindowed(arguments, channel);
 }
 
 } // namespace corvix

@@ -1,0 +1,149 @@
+#include "shell/appcore.h"
+
+#include "core/checkpoint.h"
+#include "core/config.h"
+#include "core/errorlist.h"
+#include "core/filenames.h"
+#include "core/strholder.h"
+#include "map/configio.h"
+#include "map/linkedmaps.h"
+#include "map/maps.h"
+#include "map/mapsettings.h"
+#include "map/mapshistory.h"
+#include "monitor/monitorcycle.h"
+#include "monitor/plugins.h"
+#include "shell/commandline.h"
+#include "shell/shellsettings.h"
+
+#if __has_include("monitor/pingdispatcher.h")
+#include "monitor/pingdispatcher.h"
+#define CORVIX_HAS_PING_DISPATCHER 1
+#endif
+
+#include <QFileInfo>
+
+namespace corvix {
+
+TAppCore::TAppCore(QObject* parent) : QObject(parent) {}
+
+TAppCore::~TAppCore()
+{
+    if (initialized_)
+        Release();
+}
+
+void TAppCore::Start(const QStringList& arguments)
+{
+    Checkpoint("AC.TAC.Start");
+    ErrorList().SetClosing(false);
+    MapsHistory().Clear();
+    InitPlugins();
+
+    const QString configFile = ConfigFileName();
+    const QFileInfo configInfo(configFile);
+    firstRun_ = !configInfo.exists() || configInfo.size() < 40;
+    TPluginLookup lookup;
+    lookup.Find = [](const QString& name) {
+        // Names may carry the plug-in folder ("Plugins\Connect\Connect.dll").
+        QString relative = name;
+        for (const QLatin1String prefix : {QLatin1String("Plugins\\"), QLatin1String("Plugins/")})
+            if (relative.startsWith(prefix, Qt::CaseInsensitive))
+                relative = relative.mid(prefix.size());
+        return const_cast<TPlugin*>(FindPlugin(relative));
+    };
+    lookup.FileName = [](const TPlugin* plugin) { return plugin ? plugin->FileName() : QString(); };
+    InstallMapConfigHooks(lookup);
+    InstallShellConfigHooks();
+    settingsLoaded_ = Init(configFile);
+
+    // A map named on the command line is the one opened now (and remembered).
+    QString mapFile;
+    if (CheckFileName(arguments, mapFile))
+        MapSettings().MapFile = RelativeFileName(mapFile);
+    InitMaps();
+    UpdateMaps(); // linked maps are loaded and monitored too
+
+    const QString language = Config().Language.trimmed();
+    if (!language.isEmpty() && !Strings().Load(language))
+        AddError(QStringLiteral("Language file not found: %1").arg(language));
+
+    monitor_ = std::make_unique<TMonitor>(Maps(), [] { return CurrentMap(); });
+    ApplySettings();
+    CreateDispatcher();
+    initialized_ = true;
+}
+
+void TAppCore::CreateDispatcher()
+{
+#ifdef CORVIX_HAS_PING_DISPATCHER
+    // Unparented: the core decides when it goes, before the plug-ins.
+    dispatcher_ = std::make_unique<TPingDispatcher>(*monitor_, nullptr);
+#endif
+    monitor_->SetDispatcher(dispatcher_.get());
+}
+
+void TAppCore::ApplySettings()
+{
+    Checkpoint("AC.TAC.ApplySettings");
+    TMonitorSettings& settings = monitor_->Settings();
+    const TConfig& config = Config();
+    settings.PingPeriod = config.PingPeriod;
+    settings.PingTimeOut = config.PingTimeOut;
+    settings.EcomonyPingMode = config.EcomonyPingMode;
+#ifdef CORVIX_HAS_PING_DISPATCHER
+    settings.EasyPingMode = config.EasyPingMode;
+#endif
+    settings.ExportToBitmap = config.Export.ExportToBitmap;
+    settings.ExportToGif = config.Export.ExportToGif;
+}
+
+void TAppCore::StartMonitoring(bool immediately)
+{
+    Checkpoint("AC.TAC.StartMonitoring");
+    if (!monitor_)
+        return;
+    if (immediately)
+        monitor_->PingTotally();
+    else
+        monitor_->PeriodTimer().start(std::max(1, monitor_->Settings().PingPeriod) * 1000);
+}
+
+void TAppCore::SetHost(IMonitorHost* host)
+{
+    if (monitor_)
+        monitor_->SetHost(host);
+}
+
+bool TAppCore::SaveSettings()
+{
+    Checkpoint("AC.TAC.SaveSettings");
+    return SaveConfig();
+}
+
+void TAppCore::Release()
+{
+    Checkpoint("AC.TAC.Release");
+    if (released_)
+        return;
+    released_ = true;
+    closing_ = true;
+    if (monitor_) {
+        monitor_->PeriodTimer().stop();
+        monitor_->SetHost(nullptr);
+    }
+    SaveStatus();
+    // The workers call the plug-ins: they end (and are waited for) first.
+    if (monitor_)
+        monitor_->SetDispatcher(nullptr);
+    dispatcher_.reset();
+    DestroyPlugins();
+    ErrorList().SetClosing(true);
+    DestroyMaps();
+    monitor_.reset();
+    ErrorList().SetIndicator(nullptr);
+    ErrorList().SetEcho({});
+}
+
+QString TAppCore::VersionPageUrl() { return ShellSettings().NewVersionURL; }
+
+} // namespace corvix

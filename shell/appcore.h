@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace corvix {
+
+class IMonitorHost;
+class IPingDispatcher;
+class TMonitor;
+
+// The program without its windows: the program-wide stores and engines in
+// their start-up order, the monitoring cycle and its workers, and their
+// orderly release.  The main window and the headless service both run on
+// it, so monitoring behaves the same with and without a display.
+// Main thread only.
+class TAppCore : public QObject {
+    Q_OBJECT
+public:
+    explicit TAppCore(QObject* parent = nullptr);
+    ~TAppCore() override; // releases what Start created, if Release did not run
+
+    // Start-up, in order: recent maps and plug-ins, the settings with the
+    // device types, line types and map keys (through the settings hooks),
+    // the map named on the command line (replaces "MapFile"), the maps with
+    // their last states from Status.dat, the language, the monitoring cycle
+    // with its dispatcher.  The check timer is not armed yet.
+    void Start(const QStringList& arguments);
+
+    // Monitoring begins: a cycle at once, or one ping period from now.
+    void StartMonitoring(bool immediately);
+    // The cycle's settings from Config() (after start and after the options).
+    void ApplySettings();
+
+    // Close sequence, after the maps were offered for saving: settings,
+    // device states, the workers (waited for) before the plug-ins they call,
+    // then the maps.  Safe to call more than once.
+    void Release();
+    // "SaveConfig"; false (with an error-list entry) when it failed.
+    bool SaveSettings();
+
+    TMonitor& Monitor() { return *monitor_; }
+    void SetHost(IMonitorHost* host);
+
+    bool Initialized() const { return initialized_; }
+    bool Closing() const { return closing_; }
+    // Corvix.ini was missing or shorter than 40 bytes at start.
+    bool FirstRun() const { return firstRun_; }
+    bool SettingsLoaded() const { return settingsLoaded_; }
+
+    // "NewVersionURL" of [Config]: the page the version check reads; empty
+    // means no check.
+    static QString VersionPageUrl();
+
+private:
+    void CreateDispatcher();
+
+    std::unique_ptr<TMonitor> monitor_;
+    std::unique_ptr<IPingDispatcher> dispatcher_;
+    bool initialized_ = false;
+    bool closing_ = false;
+    bool released_ = false;
+    bool firstRun_ = false;
+    bool settingsLoaded_ = false;
+};
+
+} // namespace corvix

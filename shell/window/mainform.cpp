@@ -1,0 +1,868 @@
+#include "shell/window/mainform.h"
+
+#include "core/checkpoint.h"
+#include "core/config.h"
+#include "core/configplacement.h"
+#include "core/errorlist.h"
+#include "core/filenames.h"
+#include "core/strholder.h"
+#include "map/linkedmaps.h"
+#include "map/maps.h"
+#include "map/mapsettings.h"
+#include "map/mapshistory.h"
+#include "monitor/monitorcycle.h"
+#include "platform/autostart.h"
+#include "shell/appcore.h"
+#include "shell/documents.h"
+#include "shell/versioncheck.h"
+#include "shell/window/errorindicator.h"
+#include "shell/window/errorsform.h"
+#include "shell/window/mappanel.h"
+#include "shell/window/trayicons.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QScrollArea>
+#include <QUrl>
+#include <QStatusBar>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace corvix {
+
+namespace {
+
+const QString ProductName = QStringLiteral("Corvalis");
+
+QString Fill(const QString& text, const QString& value)
+{
+    QString result = text;
+    return result.replace(QStringLiteral("%s"), value).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QString MapCaption(const TMap& map) { return QFileInfo(AbsoluteFileName(map.FileName)).completeBaseName(); }
+
+} // namespace
+
+// What the monitoring cycle sees of the window.
+class TTamrixMainForm::THost : public IMonitorHost {
+public:
+    explicit THost(TTamrixMainForm& form) : form_(form) {}
+    bool NotReady() const override { return form_.NotReady(); }
+    bool Closing() const override { return form_.closing_; }
+    bool Minimized() const override { return form_.minimized_; }
+    void ShowStatus(const QString& text) override { form_.Status(text); }
+    void Reset(bool) override { form_.Reset(); }
+    void UpdateTrayIcon() override { form_.UpdateTrayIcon(); }
+    void RedrawDevice(TMap&, TDevice& device) override
+    {
+        form_.mapPanel_->update(device.FullLeft() - 2, device.FullTop() - 2, device.FullWidth() + 4,
+                                device.FullHeight() + 4);
+    }
+    void RedrawExtraAddress(TMap&, TDevice&, int) override { form_.mapPanel_->update(); }
+    void RepaintMapView() override { form_.mapPanel_->update(); }
+
+private:
+    TTamrixMainForm& form_;
+};
+
+TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* parent)
+    : QMainWindow(parent), core_(core), runAsService_(runAsService), host_(std::make_unique<THost>(*this))
+{
+    Checkpoint("M.TTMF.FormCreate");
+    setObjectName(QStringLiteral("TamrixMainForm"));
+    setWindowTitle(ProductName);
+    setWindowIcon(TrayIcons::Main(false));
+    QApplication::setWindowIcon(windowIcon());
+    firstRun_ = core_.FirstRun();
+
+    CreateActions();
+    CreateMenus();
+    CreateCentre();
+    CreateStatusBar();
+    CreateTray();
+
+    errorIndicator_ = std::make_unique<TErrorIndicator>(scrollBox_);
+    errorIndicator_->move(4, 4);
+    connect(errorIndicator_.get(), &TErrorIndicator::Clicked, this, [this] {
+        if (!NotReady())
+            TErrorsForm::ShowErrors(this);
+    });
+    ErrorList().SetIndicator(errorIndicator_.get());
+    if (!ErrorList().Entries().isEmpty())
+        errorIndicator_->ShowIndicator(); // errors of the start-up (an unreadable map)
+
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    setGeometry(PlaceWindow(Config().Window, QSize(900, 640), available));
+    if (Config().Window.Maximized)
+        setWindowState(Qt::WindowMaximized);
+    ConfigHooks().MainWindowPlacement = [this]() -> std::optional<TFormPlacement> {
+        return TFormPlacement::FromWindow(isMaximized() ? normalGeometry() : geometry(), isMaximized());
+    };
+    Status(GetItem(QStringLiteral("Init")));
+
+    core_.SetHost(host_.get());
+    connect(&timerCheck_, &QTimer::timeout, this, &TTamrixMainForm::TimerCheckTimer);
+    timerCheck_.setInterval(500);
+    setAcceptDrops(true);
+
+    initialized_ = true;
+    SelectMap(CurrentMap(), false);
+}
+
+TTamrixMainForm::~TTamrixMainForm()
+{
+    ConfigHooks().MainWindowPlacement = {};
+    ErrorList().SetIndicator(nullptr);
+    core_.SetHost(nullptr);
+}
+
+QAction* TTamrixMainForm::MakeAction(const char* name, const QString& text, const QKeySequence& key)
+{
+    auto* action = new QAction(text, this);
+    action->setObjectName(QString::fromLatin1(name));
+    if (!key.isEmpty())
+        action->setShortcut(key);
+    return action;
+}
+
+void TTamrixMainForm::CreateActions()
+{
+    const QStyle* s = style();
+    actNew_ = MakeAction("actNew", QStringLiteral("&New"), QKeySequence::New);
+    actNew_->setIcon(s->standardIcon(QStyle::SP_FileIcon));
+    actOpen_ = MakeAction("actOpen", QStringLiteral("&Open..."), QKeySequence::Open);
+    actOpen_->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
+    actSave_ = MakeAction("actSave", QStringLiteral("&Save"), QKeySequence::Save);
+    actSave_->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
+    actSaveAs_ = MakeAction("actSaveAs", QStringLiteral("Save &As..."));
+    actCloseMap_ = MakeAction("actCloseMap", QStringLiteral("&Close"), QKeySequence(QStringLiteral("Ctrl+F4")));
+    actCloseAll_ = MakeAction("actCloseAll", QStringLiteral("Close A&ll"));
+    actBack_ = MakeAction("actBack", QStringLiteral("&Up One Map"), QKeySequence(QStringLiteral("Alt+Up")));
+    actBack_->setIcon(s->standardIcon(QStyle::SP_ArrowUp));
+    actExit_ = MakeAction("actExit", QStringLiteral("E&xit"), QKeySequence(QStringLiteral("Alt+X")));
+    actPing_ = MakeAction("actPing", QStringLiteral("&Ping"), QKeySequence(QStringLiteral("F5")));
+    actPing_->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
+    actPingSelected_ = MakeAction("actPingSelected", QStringLiteral("&Ping Selected Devices"));
+    actPause_ = MakeAction("actPause", GetItem(QStringLiteral("Pause")));
+    actPause_->setIcon(s->standardIcon(QStyle::SP_MediaPause));
+    actSuspendPing_ = MakeAction("actSuspendPing", QStringLiteral("&Suspend Ping of Selected Devices"));
+    actResumePing_ = MakeAction("actResumePing", QStringLiteral("&Resume Ping of Selected Devices"));
+
+    connect(actNew_, &QAction::triggered, this, &TTamrixMainForm::NewProject);
+    connect(actOpen_, &QAction::triggered, this, &TTamrixMainForm::Open);
+    connect(actSave_, &QAction::triggered, this, [this] { Save(); });
+    connect(actSaveAs_, &QAction::triggered, this, [this] { SaveAs(); });
+    connect(actCloseMap_, &QAction::triggered, this, &TTamrixMainForm::CloseMap);
+    connect(actCloseAll_, &QAction::triggered, this, &TTamrixMainForm::CloseAllMaps);
+    connect(actExit_, &QAction::triggered, this, &TTamrixMainForm::Exit);
+    connect(actBack_, &QAction::triggered, this, [this] {
+        if (NotReady())
+            return;
+        const TShownMap shown = UpOneMap();
+        if (shown.Map)
+            SelectMap(shown.Map, shown.IsNew);
+    });
+    connect(actPing_, &QAction::triggered, this, [this] {
+        if (!NotReady() && core_.Monitor().PingCount() == 0)
+            core_.Monitor().PingNow();
+    });
+    connect(actPingSelected_, &QAction::triggered, this, [this] {
+        if (!NotReady())
+            core_.Monitor().PingAll(false, TMonitor::PingSelected, false);
+    });
+    connect(actPause_, &QAction::triggered, this, [this] {
+        if (NotReady())
+            return;
+        core_.Monitor().SetPaused(!core_.Monitor().GetPaused());
+        UpdatePauseAction();
+    });
+    connect(actSuspendPing_, &QAction::triggered, this, [this] {
+        if (!NotReady())
+            core_.Monitor().SuspendSelected();
+    });
+    connect(actResumePing_, &QAction::triggered, this, [this] {
+        if (!NotReady())
+            core_.Monitor().ResumeSelected();
+    });
+}
+
+void TTamrixMainForm::CreateMenus()
+{
+    QMenu* menuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    menuFile->setObjectName(QStringLiteral("menuFile"));
+    menuFile->addAction(actNew_);
+    menuFile->addAction(actOpen_);
+    menuReopen_ = menuFile->addMenu(QStringLiteral("&Reopen"));
+    menuReopen_->setObjectName(QStringLiteral("menuReopen"));
+    connect(menuReopen_, &QMenu::aboutToShow, this, &TTamrixMainForm::RebuildReopenMenu);
+    menuFile->addAction(actSave_);
+    menuFile->addAction(actSaveAs_);
+    menuFile->addSeparator();
+    menuFile->addAction(actCloseMap_);
+    menuFile->addAction(actCloseAll_);
+    menuFile->addSeparator();
+    menuFile->addAction(actExit_);
+
+    QMenu* menuView = menuBar()->addMenu(QStringLiteral("&View"));
+    menuView->setObjectName(QStringLiteral("menuView"));
+    menuView->addAction(actBack_);
+
+    QMenu* menuPing = menuBar()->addMenu(QStringLiteral("&Monitoring"));
+    menuPing->setObjectName(QStringLiteral("menuMonitoring"));
+    menuPing->addAction(actPing_);
+    menuPing->addAction(actPingSelected_);
+    menuPing->addAction(actPause_);
+    menuPing->addSeparator();
+    auto* suspend = menuPing->addAction(QString());
+    suspend->setVisible(false);
+    menuPing->addAction(actSuspendPing_);
+    menuPing->addAction(actResumePing_);
+    connect(menuPing, &QMenu::aboutToShow, this, &TTamrixMainForm::UpdateActionsState);
+    connect(menuFile, &QMenu::aboutToShow, this, &TTamrixMainForm::UpdateActionsState);
+
+    QToolBar* toolBar = addToolBar(QStringLiteral("General"));
+    toolBar->setObjectName(QStringLiteral("ToolBarGeneral"));
+    toolBar->setMovable(false);
+    toolBar->addAction(actNew_);
+    toolBar->addAction(actOpen_);
+    toolBar->addAction(actSave_);
+    toolBar->addSeparator();
+    toolBar->addAction(actBack_);
+    toolBar->addSeparator();
+    toolBar->addAction(actPing_);
+    toolBar->addAction(actPause_);
+}
+
+void TTamrixMainForm::CreateCentre()
+{
+    auto* centre = new QWidget(this);
+    centre->setObjectName(QStringLiteral("PanelMap"));
+    auto* layout = new QVBoxLayout(centre);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* tabRow = new QHBoxLayout;
+    tabRow->setContentsMargins(0, 0, 2, 0);
+    tabs_ = new QTabBar(centre);
+    tabs_->setObjectName(QStringLiteral("TabControlMaps"));
+    tabs_->setExpanding(false);
+    tabs_->setDocumentMode(true);
+    btCloseMap_ = new QToolButton(centre);
+    btCloseMap_->setObjectName(QStringLiteral("btCloseMap"));
+    btCloseMap_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    btCloseMap_->setAutoRaise(true);
+    btCloseMap_->setToolTip(QStringLiteral("Close map"));
+    connect(btCloseMap_, &QToolButton::clicked, this, &TTamrixMainForm::CloseMap);
+    tabRow->addWidget(tabs_, 1);
+    tabRow->addWidget(btCloseMap_, 0, Qt::AlignTop);
+    layout->addLayout(tabRow);
+
+    scrollBox_ = new QScrollArea(centre);
+    scrollBox_->setObjectName(QStringLiteral("ScrollBox1"));
+    scrollBox_->setWidgetResizable(false);
+    mapPanel_ = new TMapPanel;
+    scrollBox_->setWidget(mapPanel_);
+    layout->addWidget(scrollBox_, 1);
+    setCentralWidget(centre);
+
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
+        if (refreshingTabs_ || NotReady() || index < 0)
+            return;
+        if (TMap* map = Maps().Find(tabs_->tabData(index).toInt()))
+            SelectMap(map, false);
+    });
+}
+
+void TTamrixMainForm::CreateStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    const QFontMetrics metrics(bar->font());
+    const int widths[4] = {0, metrics.horizontalAdvance(QStringLiteral("(1024:1024)")) + 16,
+                           metrics.horizontalAdvance(QStringLiteral("999/999/999")) + 16,
+                           metrics.horizontalAdvance(QStringLiteral("99:99:99")) + 16};
+    for (int i = 0; i < 4; ++i) {
+        panels_[i] = new QLabel(bar);
+        panels_[i]->setObjectName(QStringLiteral("StatusBarPanel%1").arg(i));
+        if (i == 0) {
+            bar->addWidget(panels_[i], 1);
+        } else {
+            panels_[i]->setMinimumWidth(widths[i]);
+            panels_[i]->setAlignment(Qt::AlignCenter);
+            bar->addPermanentWidget(panels_[i]);
+        }
+    }
+    panels_[2]->setToolTip(QStringLiteral("Devices up / checked / all"));
+    panels_[3]->setToolTip(QStringLiteral("Time to the next check"));
+    connect(bar, &QStatusBar::messageChanged, this, [this](const QString& message) {
+        // Menu hints take the first panel while they show; the status comes back after.
+        panels_[0]->setText(message.isEmpty() ? statusText_ : message);
+    });
+}
+
+void TTamrixMainForm::CreateTray()
+{
+    trayMenu_ = new QMenu(this);
+    trayMenu_->setObjectName(QStringLiteral("TrayMenu"));
+    QAction* open = trayMenu_->addAction(QStringLiteral("&Open ") + ProductName);
+    open->setObjectName(QStringLiteral("OpenTamrix1"));
+    QFont bold = open->font();
+    bold.setBold(true);
+    open->setFont(bold);
+    connect(open, &QAction::triggered, this, [this] {
+        if (!NotReady())
+            ShowAppMainForm();
+    });
+    trayMenu_->addSeparator();
+    trayMenu_->addAction(actPing_);
+    trayMenu_->addAction(actPause_);
+    trayMenu_->addSeparator();
+    QAction* exit = trayMenu_->addAction(QStringLiteral("E&xit"));
+    exit->setObjectName(QStringLiteral("Exit2"));
+    connect(exit, &QAction::triggered, this, [this] {
+        if (runAsService_) {
+            QMessageBox::critical(this, ProductName, Fill(GetItem(QStringLiteral("UnableToCloseService")), {}));
+            return;
+        }
+        if (const TMap* map = CurrentMap(); map && NeedSave(*map))
+            ShowAppMainForm();
+        Exit();
+    });
+
+    trayIcon_ = new QSystemTrayIcon(TrayIcons::Main(false), this);
+    trayIcon_->setObjectName(QStringLiteral("RxTrayIcon1"));
+    trayIcon_->setContextMenu(trayMenu_);
+    connect(trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Context || NotReady())
+            return;
+        ShowAppMainForm();
+    });
+}
+
+QLabel* TTamrixMainForm::StatusPanel(int index) const { return index >= 0 && index < 4 ? panels_[index] : nullptr; }
+
+bool TTamrixMainForm::TrayUsable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+void TTamrixMainForm::InitMinimizedState(bool showSwitch)
+{
+    Checkpoint("M.TTMF.InitMinimizedState");
+    const TConfig& config = Config();
+    if (!config.LaunchAsMinimized || showSwitch || firstRun_) {
+        ShowAppMainForm();
+        return;
+    }
+    if (!config.MinimizeInTray || !TrayUsable()) {
+        // Minimised to the task bar (also when there is no tray to come back from).
+        minimized_ = true;
+        showMinimized();
+    }
+    UpdateTrayIcon();
+    core_.StartMonitoring(false); // the first cycle one period from now
+}
+
+void TTamrixMainForm::MinimizeMainForm()
+{
+    Checkpoint("M.TTMF.MinimizeMainForm");
+    if (Config().MinimizeInTray && TrayUsable()) {
+        hide();
+        if (firstRun_) {
+            firstRun_ = false;
+            trayIcon_->show();
+            trayIcon_->showMessage(Fill(GetItem(QStringLiteral("IAmHere1")), {}),
+                                   Fill(GetItem(QStringLiteral("IAmHere2")), QStringLiteral("Corvix")),
+                                   QSystemTrayIcon::Information, 10000);
+        }
+    } else {
+        // Without a tray the window must stay reachable from the task bar.
+        showMinimized();
+    }
+    minimized_ = true;
+    timerCheck_.stop();
+    UpdateTrayIcon();
+}
+
+void TTamrixMainForm::ShowAppMainForm()
+{
+    Checkpoint("M.TTMF.ShowAppMainForm");
+    if (minimized_) {
+        minimized_ = false;
+        showNormal();
+        raise();
+        activateWindow();
+        timerCheck_.start();
+        TimerCheckTimer();
+        core_.Monitor().PingTotally();
+        if (!pendingNewVersion_.isEmpty()) {
+            const QString line = std::exchange(pendingNewVersion_, QString());
+            QTimer::singleShot(0, this, [this, line] { ShowNewerVersion(line); });
+        }
+    } else {
+        raise();
+        activateWindow();
+    }
+    UpdateTrayIcon();
+}
+
+void TTamrixMainForm::UpdateTrayIcon()
+{
+    if (!trayIcon_)
+        return;
+    const TConfig& config = Config();
+    const bool visible = config.ShowTrayIcon || (minimized_ && config.MinimizeInTray);
+    const bool pinging = core_.Initialized() && core_.Monitor().PingCount() > 0;
+    const bool paused = core_.Initialized() && core_.Monitor().GetPaused();
+    trayIcon_->setIcon(pinging ? TrayIcons::Pinging(paused) : TrayIcons::Main(paused));
+    if (TrayUsable())
+        trayIcon_->setVisible(visible && !closing_);
+    if (!minimized_ && !timerCheck_.isActive() && initialized_)
+        timerCheck_.start();
+}
+
+void TTamrixMainForm::Status(const QString& text)
+{
+    statusText_ = text;
+    if (statusBar()->currentMessage().isEmpty())
+        panels_[0]->setText(text);
+}
+
+void TTamrixMainForm::Reset()
+{
+    if (closing_)
+        return;
+    const bool pinging = core_.Initialized() && core_.Monitor().PingCount() > 0;
+    Status(GetItem(pinging ? QStringLiteral("Pinging") : QStringLiteral("RightClickToAdd")));
+    const TMap* map = CurrentMap();
+    const QString caption = ProductName + QStringLiteral(" [") + (map ? ExtractName(map->FileName) : QString()) + u']';
+    setWindowTitle(caption);
+    if (trayIcon_)
+        trayIcon_->setToolTip(caption);
+}
+
+void TTamrixMainForm::TimerCheckTimer()
+{
+    if (NotReady())
+        return;
+    TMonitor& monitor = core_.Monitor();
+    panels_[2]->setText(monitor.Counts());
+    panels_[3]->setText(TMonitor::FormatCountdown(monitor.RemainingMs(QDateTime::currentDateTime())));
+}
+
+void TTamrixMainForm::UpdatePauseAction()
+{
+    const bool paused = core_.Monitor().GetPaused();
+    actPause_->setText(GetItem(paused ? QStringLiteral("Continue") : QStringLiteral("Pause")));
+    actPause_->setIcon(style()->standardIcon(paused ? QStyle::SP_MediaPlay : QStyle::SP_MediaPause));
+    UpdateTrayIcon();
+    TimerCheckTimer();
+}
+
+void TTamrixMainForm::UpdateActionsState()
+{
+    const TMap* map = CurrentMap();
+    bool anySelected = false, canSuspend = false, canResume = false;
+    if (map) {
+        for (const auto& device : map->Devices) {
+            if (!device->Selected)
+                continue;
+            anySelected = true;
+            if (device->IsPolled())
+                (device->Suspended ? canResume : canSuspend) = true;
+        }
+    }
+    actPingSelected_->setEnabled(anySelected);
+    actSuspendPing_->setEnabled(canSuspend);
+    actResumePing_->setEnabled(canResume);
+    actPing_->setEnabled(!NotReady() && core_.Monitor().PingCount() == 0);
+    actBack_->setEnabled(CanGoUpOneMap());
+    menuReopen_->setEnabled(MapsHistory().Count() > 0);
+}
+
+void TTamrixMainForm::RebuildReopenMenu()
+{
+    menuReopen_->clear();
+    const auto& items = MapsHistory().Items();
+    for (int i = 0; i < int(items.size()); ++i) {
+        const QString file = items[std::size_t(i)].FileName;
+        QAction* item = menuReopen_->addAction(TMapsHistory::MenuCaption(i, file));
+        connect(item, &QAction::triggered, this, [this, file] {
+            if (!NotReady())
+                Load(file, false);
+        });
+    }
+}
+
+void TTamrixMainForm::RefreshTabs()
+{
+    refreshingTabs_ = true;
+    const std::vector<TMap*> maps = documents::OpenMaps();
+    while (tabs_->count() > int(maps.size()))
+        tabs_->removeTab(tabs_->count() - 1);
+    int current = -1;
+    for (int i = 0; i < int(maps.size()); ++i) {
+        if (i >= tabs_->count())
+            tabs_->addTab(QString());
+        tabs_->setTabText(i, MapCaption(*maps[std::size_t(i)]));
+        tabs_->setTabToolTip(i, AbsoluteFileName(maps[std::size_t(i)]->FileName));
+        tabs_->setTabData(i, maps[std::size_t(i)]->MapId);
+        if (maps[std::size_t(i)] == CurrentMap())
+            current = i;
+    }
+    tabs_->setCurrentIndex(current);
+    refreshingTabs_ = false;
+}
+
+void TTamrixMainForm::RefreshMapView()
+{
+    mapPanel_->SetMap(CurrentMap());
+    RefreshTabs();
+    Reset();
+}
+
+// ---- document commands
+
+void TTamrixMainForm::SelectMap(TMap* map, bool reload)
+{
+    Checkpoint("M.TTMF.SelectMap");
+    if (!map)
+        return;
+    const bool changed = documents::SelectMap(map);
+    if (reload)
+        UpdateMaps();
+    RefreshMapView();
+    if ((changed || reload) && initialized_ && !minimized_)
+        core_.Monitor().PingTotally();
+}
+
+bool TTamrixMainForm::CheckForSave()
+{
+    Checkpoint("M.TTMF.CheckForSave");
+    TMap* map = CurrentMap();
+    if (!map || !NeedSave(*map))
+        return true;
+    Status(GetItem(QStringLiteral("ThereAreChanges")));
+    const QString question = GetItem(QStringLiteral("SaveChanges"));
+    const QMessageBox::StandardButton answer = saveQuestion_
+        ? saveQuestion_(question)
+        : QMessageBox::question(this, ProductName, question,
+                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    switch (answer) {
+    case QMessageBox::Yes:
+        return Save();
+    case QMessageBox::No:
+        ClearUndo(*map); // the changes are given up
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TTamrixMainForm::Save()
+{
+    Checkpoint("M.TTMF.Save");
+    TMap* map = CurrentMap();
+    if (!map)
+        return false;
+    if (!map->HasFile)
+        return SaveAs();
+    Status(GetItem(QStringLiteral("Saving")));
+    const bool saved = map->Save();
+    Reset();
+    return saved;
+}
+
+bool TTamrixMainForm::SaveAs()
+{
+    Checkpoint("M.TTMF.SaveAs");
+    TMap* map = CurrentMap();
+    if (!map)
+        return false;
+    Status(GetItem(QStringLiteral("SavingAs")));
+    const QString current = AbsoluteFileName(map->FileName);
+    QString name;
+    if (saveChooser_) {
+        name = saveChooser_(current);
+    } else {
+        QFileDialog dialog(this, QString(), AbsoluteFolder(QStringLiteral("Maps")),
+                           QStringLiteral("Network maps (*.map);;All files (*)"));
+        dialog.setObjectName(QStringLiteral("SaveDialog1"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("map"));
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.selectFile(QFileInfo(current).fileName());
+        while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+            const QString chosen = dialog.selectedFiles().constFirst();
+            if (QFileInfo::exists(chosen)
+                && QMessageBox::question(this, ProductName, Fill(GetItem(QStringLiteral("Rewrite")), chosen))
+                       != QMessageBox::Yes)
+                continue;
+            name = chosen;
+            break;
+        }
+    }
+    if (name.isEmpty()) {
+        Reset();
+        return false;
+    }
+    return SaveAsFile(name);
+}
+
+bool TTamrixMainForm::SaveAsFile(const QString& fileName)
+{
+    Checkpoint("M.TTMF.SaveAsFile");
+    TMap* map = CurrentMap();
+    if (!map)
+        return false;
+    const bool saved = documents::SaveAs(*map, RelativeFileName(fileName));
+    RefreshMapView();
+    return saved;
+}
+
+void TTamrixMainForm::Open()
+{
+    Checkpoint("M.TTMF.Open");
+    if (NotReady())
+        return;
+    Status(GetItem(QStringLiteral("Opening")));
+    const TMap* map = CurrentMap();
+    const QString name = QFileDialog::getOpenFileName(
+        this, QString(), map && map->HasFile ? AbsoluteFileName(map->FileName) : AbsoluteFolder(QStringLiteral("Maps")),
+        QStringLiteral("Network maps (*.map);;All files (*)"));
+    if (!name.isEmpty())
+        Load(name, true);
+    Reset();
+}
+
+void TTamrixMainForm::Load(const QString& fileName, bool reload)
+{
+    Checkpoint("M.TTMF.Load");
+    const TShownMap shown = LoadMapForShow(RelativeFileName(fileName), reload);
+    if (shown.IsNew && shown.Map)
+        ClearUndo(*shown.Map);
+    SelectMap(shown.Map, false);
+}
+
+void TTamrixMainForm::NewProject()
+{
+    Checkpoint("M.TTMF.NewProject");
+    if (NotReady() || !CheckForSave())
+        return;
+    Status(GetItem(QStringLiteral("CreatingTheNewMap")));
+    documents::NewProject();
+    RefreshMapView();
+}
+
+void TTamrixMainForm::CloseMap()
+{
+    Checkpoint("M.TTMF.actCloseMapExecute");
+    if (NotReady() || !CheckForSave())
+        return;
+    TMap* before = CurrentMap();
+    TMap* shown = documents::CloseCurrent();
+    RefreshMapView();
+    if (shown != before && !minimized_)
+        core_.Monitor().PingTotally();
+}
+
+void TTamrixMainForm::CloseAllMaps()
+{
+    Checkpoint("M.TTMF.actCloseAllExecute");
+    if (NotReady() || !CheckAllToClose())
+        return;
+    documents::CloseAll();
+    RefreshMapView();
+}
+
+bool TTamrixMainForm::CheckAllToClose()
+{
+    Checkpoint("M.TTMF.CheckAllToClose");
+    TMap* shown = CurrentMap();
+    for (TMap* map : documents::MapsNeedingSave()) {
+        SelectMap(map, false);
+        if (!CheckForSave())
+            return false;
+    }
+    if (shown && Maps().Contains(shown) && CurrentMap() != shown)
+        SelectMap(shown, false);
+    return true;
+}
+
+void TTamrixMainForm::Exit()
+{
+    Checkpoint("M.TTMF.actExitExecute");
+    if (runAsService_) {
+        QMessageBox::critical(this, ProductName, Fill(GetItem(QStringLiteral("UnableToCloseService")), {}));
+        return;
+    }
+    exitRequested_ = true;
+    close();
+}
+
+// ---- window events
+
+void TTamrixMainForm::closeEvent(QCloseEvent* event)
+{
+    Checkpoint("M.TTMF.FormCloseQuery");
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    const bool allowed = exitRequested_ || (!Config().MinimizeOnClose && !runAsService_);
+    if (!allowed || NotReady()) {
+        event->ignore();
+        if (!NotReady())
+            MinimizeMainForm();
+        return;
+    }
+    Status(GetItem(QStringLiteral("Closing")));
+    core_.SaveSettings();
+    if (!CheckAllToClose()) {
+        exitRequested_ = false;
+        Reset();
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    timerCheck_.stop();
+    trayIcon_->setContextMenu(nullptr);
+    trayIcon_->hide();
+    mapPanel_->SetMap(nullptr);
+    core_.SetHost(nullptr);
+    ErrorList().SetIndicator(nullptr);
+    // The settings once more: the map questions may have changed the shown map.
+    core_.SaveSettings();
+    core_.Release();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void TTamrixMainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || NotReady())
+        return;
+    if (isMinimized() && !minimized_) {
+        if (Config().MinimizeInTray && TrayUsable())
+            QTimer::singleShot(0, this, &TTamrixMainForm::MinimizeMainForm);
+        else {
+            minimized_ = true;
+            timerCheck_.stop();
+            UpdateTrayIcon();
+        }
+    } else if (!isMinimized() && minimized_ && isVisible()) {
+        ShowAppMainForm();
+    }
+}
+
+void TTamrixMainForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && !NotReady() && Config().MinimizeByESC) {
+        MinimizeMainForm();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void TTamrixMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TTamrixMainForm::dropEvent(QDropEvent* event)
+{
+    Checkpoint("M.TTMF.WMDropFiles");
+    if (NotReady())
+        return;
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    Load(urls.first().toLocalFile(), true);
+    Reset();
+}
+
+// ---- local channel
+
+TChannelAnswer TTamrixMainForm::HandleChannel(const TChannelRequest& request)
+{
+    Checkpoint("M.TTMF.HandleChannel");
+    TChannelAnswer answer;
+    switch (request.Message) {
+    case RestoreMessage:
+        if (!NotReady()) {
+            ShowAppMainForm();
+            answer.Result = 1;
+        }
+        break;
+    case OpenFileMessage:
+        answer.Result = 1;
+        if (!NotReady() && QFileInfo(request.Text).isAbsolute()) {
+            Load(request.Text, true);
+            Reset();
+        }
+        break;
+    case CloseRequestMessage:
+        if (!NotReady() && !closeRequestReceived_) {
+            closeRequestReceived_ = true;
+            answer.Result = 1;
+            // After the answer went out: the close sequence may ask questions.
+            QTimer::singleShot(0, this, [this] {
+                if (runAsService_)
+                    return;
+                exitRequested_ = true;
+                close();
+            });
+        }
+        break;
+    default:
+        break;
+    }
+    return answer;
+}
+
+// ---- start-up extras
+
+void TTamrixMainForm::GeneralInit()
+{
+    Checkpoint("M.TTMF.GeneralInit");
+    if (Config().CheckNewVersion && !TAppCore::VersionPageUrl().isEmpty()) {
+        versionCheck_ = new TVersionCheck(this);
+        connect(versionCheck_, &TVersionCheck::NewerVersion, this, [this](const QString& line) {
+            if (NotReady())
+                return;
+            if (minimized_)
+                pendingNewVersion_ = line; // told when the window is next shown
+            else
+                ShowNewerVersion(line);
+        });
+        versionCheck_->Start(TAppCore::VersionPageUrl());
+    }
+    if (!runAsService_ && (Config().LaunchOnStartup || QFileInfo::exists(AutostartFileName())))
+        SetLaunchOnStartup(Config().LaunchOnStartup);
+}
+
+void TTamrixMainForm::ShowNewerVersion(const QString& line)
+{
+    if (NotReady())
+        return;
+    const QString question = Fill(GetItem(QStringLiteral("NewerVersion")), line);
+    if (QMessageBox::question(this, ProductName, question) == QMessageBox::Yes)
+        QDesktopServices::openUrl(QUrl(TAppCore::VersionPageUrl()));
+}
+
+} // namespace corvix

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "platform/channelframe.h"
+
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QSystemTrayIcon;
+class QTabBar;
+class QToolButton;
+
+namespace corvix {
+
+class TAppCore;
+class TErrorIndicator;
+class TMap;
+class TMapPanel;
+class TVersionCheck;
+
+// The main window: the shown map in its tabs, the menus and tool bar of the
+// document and monitoring commands, the status bar with the counts and the
+// countdown, the tray icon, minimising to the tray and the close sequence.
+// It drives the application core, which owns the maps and the monitor.
+class TTamrixMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // Answers of the unsaved-changes question: Yes, No or Cancel.
+    using TSaveQuestion = std::function<QMessageBox::StandardButton(const QString& question)>;
+    // The name chosen in the save dialog; empty when cancelled.
+    using TFileChooser = std::function<QString(const QString& currentFile)>;
+
+    // The core must have been started; the window takes it over for the
+    // close sequence.
+    TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* parent = nullptr);
+    ~TTamrixMainForm() override;
+
+    // After creation: shows the window or leaves it in the tray ("-show"
+    // forces showing) and starts monitoring.
+    void InitMinimizedState(bool showSwitch);
+    void MinimizeMainForm();
+    void ShowAppMainForm();
+    void UpdateTrayIcon();
+
+    // Program state flags.
+    bool Initialized() const { return initialized_; }
+    bool Closing() const { return closing_; }
+    bool ExitRequested() const { return exitRequested_; }
+    bool Minimized() const { return minimized_; }
+    bool NotReady() const { return closing_ || !initialized_; }
+
+    void Status(const QString& text);
+    void Reset();
+
+    // Document commands.
+    bool CheckForSave();
+    bool Save();
+    bool SaveAs();
+    bool SaveAsFile(const QString& fileName);
+    void Open();
+    void Load(const QString& fileName, bool reload);
+    void SelectMap(TMap* map, bool reload);
+    void NewProject();
+    void CloseMap();
+    void CloseAllMaps();
+    bool CheckAllToClose();
+    // "E&xit": a real close (the close sequence may still be cancelled).
+    void Exit();
+
+    // The local channel's requests (restore, open a map, close request).
+    TChannelAnswer HandleChannel(const TChannelRequest& request);
+
+    // Starts the check for a newer version when it is switched on.
+    void GeneralInit();
+
+    // The status bar refresh of the 500 ms timer.
+    void TimerCheckTimer();
+
+    void SetSaveQuestion(TSaveQuestion question) { saveQuestion_ = std::move(question); }
+    void SetSaveFileChooser(TFileChooser chooser) { saveChooser_ = std::move(chooser); }
+
+    TMapPanel* MapPanel() const { return mapPanel_; }
+    QTabBar* Tabs() const { return tabs_; }
+    QLabel* StatusPanel(int index) const;
+    QSystemTrayIcon* TrayIcon() const { return trayIcon_; }
+    // Repaints the map view and the tabs after the maps changed.
+    void RefreshMapView();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    class THost;
+    void CreateActions();
+    void CreateMenus();
+    void CreateCentre();
+    void CreateStatusBar();
+    void CreateTray();
+    void RefreshTabs();
+    void RebuildReopenMenu();
+    void UpdateActionsState();
+    void UpdatePauseAction();
+    bool TrayUsable() const;
+    void ShowNewerVersion(const QString& line);
+    QAction* MakeAction(const char* name, const QString& text, const QKeySequence& key = {});
+
+    TAppCore& core_;
+    const bool runAsService_;
+    std::unique_ptr<THost> host_;
+    std::unique_ptr<TErrorIndicator> errorIndicator_;
+
+    bool initialized_ = false;
+    bool closing_ = false;
+    bool exitRequested_ = false;
+    bool minimized_ = true;
+    bool firstRun_ = false;
+    bool closeRequestReceived_ = false;
+    QString statusText_;
+    QString pendingNewVersion_;
+
+    TMapPanel* mapPanel_ = nullptr;
+    QScrollArea* scrollBox_ = nullptr;
+    QTabBar* tabs_ = nullptr;
+    QToolButton* btCloseMap_ = nullptr;
+    QLabel* panels_[4] = {};
+    QSystemTrayIcon* trayIcon_ = nullptr;
+    QMenu* trayMenu_ = nullptr;
+    QMenu* menuReopen_ = nullptr;
+    QTimer timerCheck_;
+    TVersionCheck* versionCheck_ = nullptr;
+    bool refreshingTabs_ = false;
+
+    QAction* actNew_ = nullptr;
+    QAction* actOpen_ = nullptr;
+    QAction* actSave_ = nullptr;
+    QAction* actSaveAs_ = nullptr;
+    QAction* actCloseMap_ = nullptr;
+    QAction* actCloseAll_ = nullptr;
+    QAction* actExit_ = nullptr;
+    QAction* actPing_ = nullptr;
+    QAction* actPingSelected_ = nullptr;
+    QAction* actPause_ = nullptr;
+    QAction* actSuspendPing_ = nullptr;
+    QAction* actResumePing_ = nullptr;
+    QAction* actBack_ = nullptr;
+
+    TSaveQuestion saveQuestion_;
+    TFileChooser saveChooser_;
+};
+
+} // namespace corvix

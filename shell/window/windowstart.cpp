@@ -1,0 +1,89 @@
+#include "shell/window/windowstart.h"
+
+#include "core/checkpoint.h"
+#include "core/errorreport.h"
+#include "core/userinterface.h"
+#include "platform/localchannel.h"
+#include "shell/appcore.h"
+#include "shell/window/debugform.h"
+#include "shell/window/mainform.h"
+
+#include <QMessageBox>
+
+#include <exception>
+
+namespace corvix {
+
+TCorvixApplication::TCorvixApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TCorvixApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        HandleUnhandledException(e);
+    } catch (...) {
+        HandleUnhandledException(QStringLiteral("Unknown exception"));
+    }
+    return false;
+}
+
+void InstallWindowedUserInterface()
+{
+    UserInterface ui;
+    ui.showMessage = [](MessageKind kind, const QString& text) {
+        QWidget* parent = QApplication::activeWindow();
+        const QString caption = QStringLiteral("Corvalis");
+        QString shown = text;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        switch (kind) {
+        case MessageKind::Error:
+            QMessageBox::critical(parent, caption, shown);
+            break;
+        case MessageKind::Warning:
+            QMessageBox::warning(parent, caption, shown);
+            break;
+        case MessageKind::Information:
+            QMessageBox::information(parent, caption, shown);
+            break;
+        }
+    };
+    ui.ask = [](const QString& question, bool defaultAnswer) {
+        QString shown = question;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Corvalis"), shown,
+                                     QMessageBox::Yes | QMessageBox::No,
+                                     defaultAnswer ? QMessageBox::Yes : QMessageBox::No)
+            == QMessageBox::Yes;
+    };
+    SetUserInterface(std::move(ui));
+    SetErrorReportSink([](const QString& report) { TDebugForm::ShowErrorReport(report, QApplication::activeWindow()); });
+}
+
+int RunWindowed(const QStringList& arguments, TLocalChannelServer& channel)
+{
+    Checkpoint("M.RWRunWindowed");
+    QApplication::setQuitOnLastWindowClosed(false); // the tray keeps the program
+    InstallWindowedUserInterface();
+
+    TAppCore core;
+    core.Start(arguments);
+    int code = 0;
+    {
+        TTamrixMainForm form(core, false);
+        if (channel.IsListening())
+            channel.SetHandler([&form](const TChannelRequest& request) { return form.HandleChannel(request); });
+        const bool showSwitch = arguments.contains(QStringLiteral("-show"), Qt::CaseInsensitive);
+        form.InitMinimizedState(showSwitch);
+        form.GeneralInit();
+        code = QApplication::exec();
+        channel.SetHandler({});
+    }
+    channel.Close();
+    core.Release();
+    SetErrorReportSink({});
+    SetUserInterface({});
+    return code;
+}
+
+} // namespace corvix

@@ -1,0 +1,261 @@
+// The main window offscreen, on the demo map with live checks.
+
+#include "tests/shellui/programhome.h"
+#include "tests/support/testenv.h"
+
+#include "core/config.h"
+#include "core/errorlist.h"
+#include "core/filenames.h"
+#include "map/maps.h"
+#include "monitor/monitorcycle.h"
+#include "shell/appcore.h"
+#include "shell/window/mainform.h"
+#include "shell/window/mappanel.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace corvix;
+
+namespace {
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(test::CopyProgramFiles(test::Home()));
+        // A settings file long enough not to count as a first run; checks every 2 s.
+        test::WriteHomeFile(QStringLiteral("Corvix.ini"),
+                            "[Config]\nPingPeriod=2\nPingTimeOut=1\nMinimizeOnClose=0\nShowTrayIcon=1\n");
+        core_ = std::make_unique<TAppCore>();
+        core_->Start({});
+        form_ = std::make_unique<TTamrixMainForm>(*core_, false);
+        form_->SetSaveQuestion([this](const QString& question) {
+            questions_ << question;
+            return answer_;
+        });
+        form_->InitMinimizedState(true);
+    }
+
+    void TearDown() override
+    {
+        form_.reset();
+        core_->Release();
+    }
+
+    TDevice* Device(const QString& name) const
+    {
+        for (const auto& device : CurrentMap()->Devices)
+            if (device->Name.startsWith(name))
+                return device.get();
+        return nullptr;
+    }
+
+    // A full cycle started now has come back.
+    bool CycleDone()
+    {
+        TMonitor& monitor = core_->Monitor();
+        const QDateTime started = QDateTime::currentDateTime();
+        if (monitor.PingCount() == 0)
+            monitor.PingNow();
+        return test::WaitUntil([&] { return monitor.PingCount() == 0 && monitor.LastPingTime() >= started.addSecs(-1); });
+    }
+
+    QImage DeviceImage(const TDevice& device) const
+    {
+        return form_->MapPanel()->grab(QRect(device.Left, device.Top, device.Width, device.Height)).toImage();
+    }
+
+    std::unique_ptr<TAppCore> core_;
+    std::unique_ptr<TTamrixMainForm> form_;
+    QStringList questions_;
+    QMessageBox::StandardButton answer_ = QMessageBox::Cancel;
+};
+
+TEST_F(MainWindow, ShowsTheDemoMapWithStatusBarAndTabs)
+{
+    ASSERT_NE(CurrentMap(), nullptr);
+    EXPECT_EQ(CurrentMap()->FileName, QStringLiteral("Maps\\Demo.map"));
+    EXPECT_EQ(form_->objectName(), QStringLiteral("TamrixMainForm"));
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_FALSE(form_->Minimized());
+    EXPECT_TRUE(form_->windowTitle().startsWith(QStringLiteral("Corvalis [Demo.map]")));
+    ASSERT_TRUE(CycleDone());
+    form_->TimerCheckTimer();
+
+    // Every device with a picture paints it: its box is not plain background.
+    const QRgb background = form_->MapPanel()->grab(QRect(2, 2, 1, 1)).toImage().pixel(0, 0);
+    int painted = 0;
+    for (const auto& device : CurrentMap()->Devices) {
+        const QImage image = DeviceImage(*device);
+        int foreign = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                foreign += image.pixel(x, y) != background;
+        EXPECT_GT(foreign, image.width() * image.height() / 20) << device->Name.toStdString();
+        ++painted;
+    }
+    EXPECT_GE(painted, 8);
+
+    const QRegularExpression counts(QStringLiteral("^(\\d+)/(\\d+)/(\\d+)$"));
+    const auto match = counts.match(form_->StatusPanel(2)->text());
+    ASSERT_TRUE(match.hasMatch()) << form_->StatusPanel(2)->text().toStdString();
+    EXPECT_EQ(match.captured(3).toInt(), CurrentMap()->Devices.Count());
+    EXPECT_GE(match.captured(1).toInt(), 1) << "the router on 127.0.0.1 answers";
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(form_->StatusPanel(3)->text()).hasMatch());
+
+    // The linked server room is loaded too; its tab switches the map.
+    QTabBar* tabs = form_->Tabs();
+    ASSERT_GE(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(tabs->currentIndex()), QStringLiteral("Demo"));
+    const int other = tabs->currentIndex() == 0 ? 1 : 0;
+    tabs->setCurrentIndex(other);
+    EXPECT_EQ(CurrentMap()->FileName, QStringLiteral("Maps\\Demo Servers.map"));
+    EXPECT_EQ(form_->MapPanel()->Map(), CurrentMap());
+}
+
+TEST_F(MainWindow, DeviceSwitchesPictureWhenItsServiceStopsAndStarts)
+{
+    TDevice* web = Device(QStringLiteral("Web server"));
+    ASSERT_NE(web, nullptr);
+    const quint16 port = test::ClosedPort();
+    ASSERT_NE(port, 0);
+    web->Port = port;
+
+    ASSERT_TRUE(CycleDone());
+    EXPECT_FALSE(web->Alive) << web->StatusText.toStdString();
+    const QImage down = DeviceImage(*web);
+
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, port));
+    ASSERT_TRUE(CycleDone());
+    EXPECT_TRUE(web->Alive) << web->StatusText.toStdString();
+    EXPECT_NE(DeviceImage(*web), down) << "the on picture replaces the off picture";
+
+    server.close();
+    ASSERT_TRUE(CycleDone());
+    EXPECT_FALSE(web->Alive);
+    EXPECT_EQ(DeviceImage(*web), down);
+}
+
+TEST_F(MainWindow, SaveAsOntoAnOpenMapKeepsOneMapOfThatFile)
+{
+    const QString servers = test::Home() + QStringLiteral("Maps/Demo Servers.map");
+    ASSERT_EQ(form_->Tabs()->count(), 2);
+    TMap* demo = CurrentMap();
+    ASSERT_TRUE(form_->SaveAsFile(servers));
+    EXPECT_EQ(CurrentMap(), demo);
+    EXPECT_EQ(demo->FileName, QStringLiteral("Maps\\Demo Servers.map"));
+    int ofThatFile = 0;
+    for (const auto& map : Maps())
+        ofThatFile += map->LowerName == AbsoluteFileName(demo->FileName).toLower();
+    EXPECT_EQ(ofThatFile, 1);
+    EXPECT_TRUE(test::ReadFile(servers).contains("Office PC 1")) << "the saved map is the demo";
+    EXPECT_FALSE(NeedSave(*demo));
+}
+
+TEST_F(MainWindow, UnsavedChangesQuestionOnClose)
+{
+    TDevice* router = Device(QStringLiteral("Router"));
+    ASSERT_NE(router, nullptr);
+    router->Move(10, 0);
+    OnChanged(*CurrentMap());
+    ASSERT_TRUE(NeedSave(*CurrentMap()));
+
+    // Cancel keeps the program running with its maps.
+    answer_ = QMessageBox::Cancel;
+    form_->Exit();
+    EXPECT_EQ(questions_, QStringList{QStringLiteral("Save changes?")});
+    EXPECT_FALSE(form_->Closing());
+    EXPECT_FALSE(form_->ExitRequested());
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_TRUE(NeedSave(*CurrentMap()));
+
+    // No gives the changes up and closes: settings and states are written.
+    QFile::remove(test::Home() + QStringLiteral("Status.dat"));
+    const QByteArray before = test::ReadFile(test::Home() + QStringLiteral("Maps/Demo.map"));
+    answer_ = QMessageBox::No;
+    form_->Exit();
+    EXPECT_EQ(questions_.size(), 2);
+    EXPECT_TRUE(form_->Closing());
+    EXPECT_TRUE(core_->Closing());
+    EXPECT_EQ(test::ReadFile(test::Home() + QStringLiteral("Maps/Demo.map")), before);
+    EXPECT_TRUE(QFileInfo::exists(test::Home() + QStringLiteral("Status.dat")));
+    EXPECT_TRUE(test::ReadFile(test::Home() + QStringLiteral("Corvix.ini")).contains("PingPeriod=2"));
+}
+
+TEST_F(MainWindow, YesSavesBeforeClosing)
+{
+    Device(QStringLiteral("Router"))->Move(0, 10);
+    OnChanged(*CurrentMap());
+    answer_ = QMessageBox::Yes;
+    form_->Exit();
+    EXPECT_TRUE(form_->Closing());
+    EXPECT_TRUE(test::ReadFile(test::Home() + QStringLiteral("Maps/Demo.map")).contains("Top=120"));
+}
+
+TEST_F(MainWindow, CloseButtonMinimisesWhenAskedAndNeverHidesWithoutATray)
+{
+    Config().MinimizeOnClose = true;
+    form_->close();
+    EXPECT_FALSE(form_->Closing());
+    EXPECT_TRUE(form_->Minimized());
+    // Offscreen there is no tray: the window stays reachable (minimised, not hidden).
+    EXPECT_TRUE(form_->isVisible());
+    form_->ShowAppMainForm();
+    EXPECT_FALSE(form_->Minimized());
+}
+
+TEST_F(MainWindow, ChannelRequests)
+{
+    form_->MinimizeMainForm();
+    EXPECT_EQ(form_->HandleChannel({RestoreMessage, 0, {}}).Result, 1);
+    EXPECT_FALSE(form_->Minimized());
+
+    const QString servers = test::Home() + QStringLiteral("Maps/Demo Servers.map");
+    EXPECT_EQ(form_->HandleChannel({OpenFileMessage, 0, servers}).Result, 1);
+    EXPECT_EQ(CurrentMap()->FileName, QStringLiteral("Maps\\Demo Servers.map"));
+
+    // The close request runs the exit once, however often it comes.
+    EXPECT_EQ(form_->HandleChannel({CloseRequestMessage, 0, {}}).Result, 1);
+    EXPECT_EQ(form_->HandleChannel({CloseRequestMessage, 0, {}}).Result, 0);
+    ASSERT_TRUE(test::WaitUntil([&] { return form_->Closing(); }, 5000));
+}
+
+TEST_F(MainWindow, DocumentCommands)
+{
+    TMap* demo = CurrentMap();
+    form_->NewProject();
+    EXPECT_NE(CurrentMap(), demo);
+    EXPECT_FALSE(CurrentMap()->HasFile);
+    EXPECT_EQ(form_->Tabs()->count(), 3);
+    form_->CloseMap(); // the new map leaves; another open map is shown
+    EXPECT_EQ(form_->Tabs()->count(), 2);
+    EXPECT_TRUE(CurrentMap()->HasFile);
+    form_->CloseAllMaps();
+    EXPECT_EQ(form_->Tabs()->count(), 1);
+    EXPECT_FALSE(CurrentMap()->HasFile);
+    form_->Load(test::Home() + QStringLiteral("Maps/Demo.map"), false);
+    EXPECT_EQ(CurrentMap(), demo) << "the loaded map comes back to its tab";
+    EXPECT_EQ(form_->Tabs()->count(), 2);
+    EXPECT_TRUE(questions_.isEmpty());
+}
+
+TEST_F(MainWindow, ErrorIndicatorShowsWithTheFirstError)
+{
+    QWidget* indicator = form_->findChild<QWidget*>(QStringLiteral("gifError"));
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_FALSE(indicator->isVisible());
+    AddError(QStringLiteral("Something failed"));
+    EXPECT_TRUE(indicator->isVisible());
+}
+
+} // namespace
