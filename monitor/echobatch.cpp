@@ -156,6 +156,9 @@ struct TEchoBatch::Impl {
     std::uint16_t identifier = 0; // ours on a raw socket; the kernel's on a ping socket
     std::uint16_t nextSequence = 0;
     QByteArray token;
+    QByteArray base = TICMP::RequestData(options.DataSize);
+    std::vector<std::uint8_t> scratch;
+    std::vector<std::uint8_t> packet;
     std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(kPacketBufferSize);
 
     Impl(TEchoBatch& batch, const Options& opts) : owner(batch), options(opts) {}
@@ -186,17 +189,19 @@ struct TEchoBatch::Impl {
 
     // The request data: TICMP's signature and spaces, with the batch token
     // and the request's index in it, so that an answer is matched to exactly
-    // the request that caused it.
-    QByteArray RequestData(int index) const
+    // the request that caused it.  Written into scratch (no allocation per
+    // request once it has its size).
+    const std::vector<std::uint8_t>& RequestData(int index)
     {
-        QByteArray data = TICMP::RequestData(options.DataSize);
-        if (data.size() >= kTokenLength) {
-            const int at = std::min<int>(kSignatureLength, int(data.size()) - kTokenLength);
-            std::memcpy(data.data() + at, token.constData(), 8);
+        if (scratch.size() != size_t(base.size()))
+            scratch.assign(base.begin(), base.end());
+        if (scratch.size() >= size_t(kTokenLength)) {
+            const size_t at = std::min<size_t>(kSignatureLength, scratch.size() - kTokenLength);
+            std::memcpy(scratch.data() + at, token.constData(), 8);
             const std::uint32_t n = htonl(std::uint32_t(index));
-            std::memcpy(data.data() + at + 8, &n, 4);
+            std::memcpy(scratch.data() + at + 8, &n, 4);
         }
-        return data;
+        return scratch;
     }
 
     // The request whose sequence this is, when it is still waiting and was
@@ -210,13 +215,13 @@ struct TEchoBatch::Impl {
         return r.state == Waiting && r.address == address ? index : -1;
     }
 
-    bool DataMatches(int index, std::span<const std::uint8_t> data, bool prefixOnly) const
+    bool DataMatches(int index, std::span<const std::uint8_t> data, bool prefixOnly)
     {
-        const QByteArray expected = RequestData(index);
-        if (!prefixOnly && data.size() != size_t(expected.size()))
+        const std::vector<std::uint8_t>& expected = RequestData(index);
+        if (!prefixOnly && data.size() != expected.size())
             return false;
-        const size_t n = std::min(data.size(), size_t(expected.size()));
-        return std::memcmp(data.data(), expected.constData(), n) == 0;
+        const size_t n = std::min(data.size(), expected.size());
+        return std::memcmp(data.data(), expected.data(), n) == 0;
     }
 
     void Start(std::vector<std::unique_ptr<TPingInfo>> infos)
@@ -301,14 +306,14 @@ struct TEchoBatch::Impl {
         std::uint16_t sequence = nextSequence;
         while (bySequence[sequence] >= 0)
             ++sequence; // outstanding requests are far fewer than sequence numbers
-        const QByteArray data = RequestData(index);
-        std::vector<std::uint8_t> packet(kIcmpHeaderSize + size_t(data.size()));
+        const std::vector<std::uint8_t>& data = RequestData(index);
+        packet.assign(kIcmpHeaderSize + data.size(), 0);
         packet[0] = kIcmpEchoRequest;
         packet[4] = identifier >> 8;
         packet[5] = identifier & 0xFF;
         packet[6] = sequence >> 8;
         packet[7] = sequence & 0xFF;
-        std::memcpy(packet.data() + kIcmpHeaderSize, data.constData(), size_t(data.size()));
+        std::memcpy(packet.data() + kIcmpHeaderSize, data.data(), data.size());
         const std::uint16_t checksum = InetChecksum(packet);
         packet[2] = checksum & 0xFF;
         packet[3] = checksum >> 8;
@@ -522,6 +527,8 @@ struct TEchoBatch::Impl {
             const auto now = Clock::now();
             TakeLookups(now);
             Expire(now);
+            if (owner.flush_)
+                owner.flush_();
             if (remaining == 0)
                 return;
             if (!blocked && !ready.empty() && outstanding < options.MaxOutstanding)
@@ -558,11 +565,15 @@ void TEchoBatch::Run(std::vector<std::unique_ptr<TPingInfo>> infos, int stopFd)
         outcome.Error = QStringLiteral("Unable to get ping handle");
         for (int i = 0; i < int(impl.requests.size()); ++i)
             impl.Finish(i, outcome);
+        if (flush_)
+            flush_();
         return;
     }
     impl.datagram = transport_ == TIcmpTransport::Datagram;
     impl.Resolve();
     impl.Loop(stopFd);
+    if (flush_)
+        flush_();
 }
 
 } // namespace corvix

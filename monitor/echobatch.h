@@ -59,6 +59,10 @@ public:
     using Report = std::function<void(std::unique_ptr<TPingInfo>, const TEchoOutcome&)>;
 
     TEchoBatch(Options options, Report report);
+    // Called on the batch's thread after each round of sending and
+    // receiving and at the end: the reports made so far may be handed on
+    // together.
+    void SetFlush(std::function<void()> flush) { flush_ = std::move(flush); }
     ~TEchoBatch();
     TEchoBatch(const TEchoBatch&) = delete;
     TEchoBatch& operator=(const TEchoBatch&) = delete;
@@ -76,6 +80,7 @@ private:
 
     Options options_;
     Report report_;
+    std::function<void()> flush_;
     int peakOutstanding_ = 0;
     TIcmpTransport transport_ = TIcmpTransport::Auto;
 };

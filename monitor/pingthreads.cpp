@@ -96,17 +96,20 @@ void TEchoBatchThread::Execute(const TStopSignal& stop)
 {
     if (!stop.StartDelay())
         return;
-    TEchoBatch batch(options_, [this](std::unique_ptr<TPingInfo> info,
-                                      const TEchoOutcome& outcome) {
+    // The verdicts of each round go to the main thread in one event.
+    std::vector<TPingReporter::TVerdict> verdicts;
+    TEchoBatch batch(options_, [&](std::unique_ptr<TPingInfo> info, const TEchoOutcome& outcome) {
+        TPingReporter::TVerdict v;
+        v.Info = std::move(info);
         if (outcome.Result == TEchoOutcome::NoSocket) {
-            reporter_->AddError(std::move(info), outcome.Error);
-            return;
+            v.IsError = true;
+            v.Text = outcome.Error;
+        } else {
+            EchoVerdict(outcome, v.Alive, v.Text);
         }
-        bool alive = false;
-        QString text;
-        EchoVerdict(outcome, alive, text);
-        reporter_->DecPingCount(std::move(info), alive, text);
+        verdicts.push_back(std::move(v));
     });
+    batch.SetFlush([&] { reporter_->Report(verdicts); });
     batch.Run(std::move(infos_), stop.Fd());
 }
 

@@ -219,6 +219,21 @@ void TPingReporter::AddError(std::unique_ptr<TPingInfo> info, const QString& tex
     });
 }
 
+void TPingReporter::Report(std::vector<TVerdict>& verdicts) const
+{
+    if (verdicts.empty())
+        return;
+    auto holder = std::make_shared<std::vector<TVerdict>>(std::move(verdicts));
+    verdicts.clear();
+    mailbox_->Post([box = mailbox_, holder] {
+        for (TVerdict& v : *holder) {
+            // Looked up for every report: a report may close the monitor.
+            if (TMonitor* monitor = box->monitor.data())
+                monitor->DecPingCount(v.IsError, std::move(v.Info), v.Text, v.Alive);
+        }
+    });
+}
+
 void TPingReporter::ShowStatus(const QString& text) const
 {
     mailbox_->Post([box = mailbox_, text] {

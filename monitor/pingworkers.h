@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace corvix {
 
@@ -87,6 +88,16 @@ public:
     void AddError(std::unique_ptr<TPingInfo> info, const QString& text) const;
     // Any thread.
     void ShowStatus(const QString& text) const;
+
+    // Reports handed on together in one queued event, applied in order.
+    struct TVerdict {
+        std::unique_ptr<TPingInfo> Info;
+        bool IsError = false;
+        bool Alive = false;
+        QString Text;
+    };
+    // Any thread.  Empties verdicts.
+    void Report(std::vector<TVerdict>& verdicts) const;
 
     struct Mailbox;
 

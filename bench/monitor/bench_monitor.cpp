@@ -43,6 +43,14 @@ QString Target(int i) { return QStringLiteral("127.%1.%2.%3").arg(1 + i / 65536)
 class CycleHost : public IMonitorHost {
 public:
     QEventLoop* loop = nullptr;
+    QElapsedTimer* clock = nullptr;
+    qint64 firstReportMs = -1;
+    // Every device changes from down to up in this cycle: one redraw each.
+    void RedrawDevice(TMap&, TDevice&) override
+    {
+        if (firstReportMs < 0 && clock)
+            firstReportMs = clock->elapsed();
+    }
     void RepaintMapView() override
     {
         if (loop)
@@ -52,6 +60,8 @@ public:
 
 struct CycleFigures {
     qint64 ms = 0;
+    qint64 collectMs = 0;     // PingAll: collecting the requests and handing them over
+    qint64 firstReportMs = 0; // the first verdict on the main thread (after the start delay)
     int peakThreads = 0;
     int up = 0;
 };
@@ -90,10 +100,13 @@ CycleFigures RunCycle(int n)
     sampler.start(5);
     QElapsedTimer clock;
     clock.start();
+    host.clock = &clock;
     monitor.PingAll(false, TMonitor::PingPeriodic, false);
+    figures.collectMs = clock.elapsed();
     if (monitor.PingCount() > 0)
         loop.exec();
     figures.ms = clock.elapsed();
+    figures.firstReportMs = host.firstReportMs;
     sampler.stop();
     for (const auto& d : map->Devices)
         figures.up += d->Alive ? 1 : 0;
@@ -149,6 +162,10 @@ int main(int argc, char** argv)
         std::printf("%8d %12lld %8d %10d %12ld %8lld %12d %8.2f\n", n, (long long)cycle.ms,
                     cycle.up, cycle.peakThreads, hwm, (long long)fpingMs, fpingAlive,
                     fpingMs > 0 ? double(cycle.ms) / double(fpingMs) : 0.0);
+        std::printf("         (cycle: requests collected in %lld ms, first verdict at %lld ms after the"
+                    " start delay of 50-149 ms, last verdict %lld ms after the first)\n",
+                    (long long)cycle.collectMs, (long long)cycle.firstReportMs,
+                    (long long)(cycle.ms - cycle.firstReportMs));
         if (fpingMs >= 0)
             std::printf("         (fping -c 1 -t %d -i %s -q -f <targets>; ratio = cycle / fping)\n",
                         kTimeOutSeconds * 1000, qPrintable(interval));
