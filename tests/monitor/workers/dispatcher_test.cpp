@@ -102,6 +102,34 @@ TEST_F(Dispatcher, RawModeWithoutRightsReportsOneErrorThenUnreachable)
     }
 }
 
+// No echo socket at all (no ping sockets allowed, no raw-socket right): every
+// request is an error report, and the devices keep their state.
+TEST_F(Dispatcher, NoEchoSocketReportsErrorsAndKeepsTheDevices)
+{
+    if (!test::IsRoot())
+        GTEST_SKIP() << "needs root to drop the raw-socket right of one thread";
+    if (test::CanOpen(TIcmpTransport::Datagram))
+        GTEST_SKIP() << "ping sockets are allowed here: an echo socket can always be opened";
+    TDevice* a = AddDevice(QStringLiteral("127.0.0.1"));
+    a->Alive = true;
+    a->StatusText = QStringLiteral("as before");
+    ErrorList().TakeErrors();
+    TPingInfos infos;
+    auto info = std::make_unique<TPingInfo>();
+    info->Address = a->Address;
+    info->FeedBacks.push_back({map->MapId, a->Id, -1});
+    infos.Add(std::move(info));
+    monitor.IncPingCount(1);
+    std::thread([&] {
+        ASSERT_TRUE(test::DropNetRawForThisThread());
+        dispatcher->MultyPing(infos);
+    }).join();
+    ASSERT_TRUE(Settle(10000));
+    EXPECT_EQ(ErrorList().LastError(), "Unable to get ping handle");
+    EXPECT_TRUE(a->Alive);
+    EXPECT_EQ(a->StatusText, "as before");
+}
+
 TEST_F(Dispatcher, ConnectPluginOpenAndClosedPortsAndAnErrorText)
 {
     TPlugin connect;
