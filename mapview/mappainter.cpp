@@ -117,23 +117,29 @@ void TMapPainter::DrawOnBitmap(QPainter& painter, QSize size, TMap& map, int dx,
             ++Counters.Lines;
         }
     }
+    // One pass over the devices finds those that reach the area (a large
+    // map is mostly off screen; touching each device once keeps it cheap).
+    visibleDevices_.clear();
+    withCircles_.clear();
+    for (const auto& device : map.Devices) {
+        if (DevicePaintRect(*device).intersects(area))
+            visibleDevices_.push_back(device.get());
+        if (options.ShowExtraAddresses && device->HasExtraAddresses() &&
+            ExtraAddressesRect(*device).intersects(area))
+            withCircles_.push_back(device.get());
+    }
     // Alive devices first, so that devices that are down are never hidden under them.
     for (const bool alive : {true, false}) {
-        for (const auto& device : map.Devices) {
-            if (device->Alive == alive && DevicePaintRect(*device).intersects(area)) {
+        for (const TDevice* device : visibleDevices_) {
+            if (device->Alive == alive) {
                 device->PaintTo(painter, dx, dy);
                 ++Counters.Devices;
             }
         }
     }
-    if (options.ShowExtraAddresses) {
-        for (const auto& device : map.Devices) {
-            if (device->HasExtraAddresses() &&
-                ExtraAddressesRect(*device).intersects(area)) {
-                device->DrawExtraAddresses(painter, dx, dy);
-                ++Counters.ExtraAddresses;
-            }
-        }
+    for (const TDevice* device : withCircles_) {
+        device->DrawExtraAddresses(painter, dx, dy);
+        ++Counters.ExtraAddresses;
     }
     if (options.ShowTraceRoute && TraceRoutePainter)
         TraceRoutePainter(painter, dx, dy);

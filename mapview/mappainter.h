@@ -5,6 +5,7 @@
 #include <QRect>
 
 #include <functional>
+#include <vector>
 
 class QPainter;
 
@@ -77,6 +78,8 @@ private:
     void DrawBackground(QPainter& painter, const QRect& area, const TMap& map, int dx, int dy, int mode) const;
 
     QImage background_;
+    std::vector<const TDevice*> visibleDevices_; // scratch lists, kept to spare allocations
+    std::vector<const TDevice*> withCircles_;
 };
 
 } // namespace corvix

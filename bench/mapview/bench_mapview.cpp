@@ -93,19 +93,32 @@ int main(int argc, char* argv[])
 
     TMapPainter painter;
     QImage image(viewport.size(), QImage::Format_RGB32);
-    auto paint = [&](TMap& map) {
-        return MedianMs(runs, [&] { painter.DrawOnBitmap(image, map, -viewport.left(), -viewport.top()); });
+    auto once = [&](TMap& map) {
+        QElapsedTimer timer;
+        timer.start();
+        painter.DrawOnBitmap(image, map, -viewport.left(), -viewport.top());
+        return double(timer.nsecsElapsed()) / 1e6;
     };
     painter.Counters.Reset();
     painter.DrawOnBitmap(image, big, -viewport.left(), -viewport.top());
     const int paintedBig = painter.Counters.Devices;
-    const double bigMs = paint(big);
-    const double smallMs = paint(small);
+    // Alternating runs, so that a busy machine disturbs both sides alike.
+    std::vector<double> bigTimes, smallTimes;
+    for (int i = 0; i < runs; ++i) {
+        bigTimes.push_back(once(big));
+        smallTimes.push_back(once(small));
+    }
+    auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double bigMs = median(bigTimes);
+    const double smallMs = median(smallTimes);
     std::printf("map of %d devices over 25 screens, viewport %dx%d painting %d devices\n",
                 big.Devices.Count(), ScreenW, ScreenH, paintedBig);
-    std::printf("  viewport of the big map:          %8.3f ms\n", bigMs);
-    std::printf("  same viewport, map of %4d devices: %8.3f ms\n", small.Devices.Count(), smallMs);
-    std::printf("  ratio big / small:                 %8.2f\n", bigMs / smallMs);
+    std::printf("  viewport of the big map:            %8.3f ms\n", bigMs);
+    std::printf("  same viewport, map of %4d devices:  %8.3f ms\n", small.Devices.Count(), smallMs);
+    std::printf("  ratio big / small:                   %8.2f\n", bigMs / smallMs);
 
     // Through the widget: the full viewport against one device after a state change.
     SetCurrentMap(&big);
@@ -133,8 +146,8 @@ int main(int argc, char* argv[])
         view.UnlockCanvas();
         canvas->repaint(DevicePaintRect(*device));
     });
-    std::printf("widget repaint of the viewport:      %8.3f ms\n", fullMs);
-    std::printf("widget repaint of one changed device: %7.3f ms (%.1f%% of the viewport)\n", oneMs,
+    std::printf("widget repaint of the viewport:         %8.3f ms\n", fullMs);
+    std::printf("widget repaint of one changed device:   %8.3f ms (%.1f%% of the viewport)\n", oneMs,
                 100.0 * oneMs / fullMs);
     SetCurrentMap(nullptr);
     return 0;
