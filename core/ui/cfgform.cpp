@@ -1,0 +1,298 @@
+#include "core/ui/cfgform.h"
+
+#include "core/checkpoint.h"
+#include "core/configpages.h"
+#include "core/filenames.h"
+#include "core/strholder.h"
+#include "core/ui/formtranslator.h"
+#include "core/ui/languagecfg.h"
+#include "core/userinterface.h"
+#include "map/configio.h"
+#include "platform/autostart.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequenceEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace corvix {
+
+namespace {
+
+// Opens the help page of a topic in the browser ("Help/<topic>.htm").
+void ShowHelpTopic(const QString& topic)
+{
+    const QString page = AbsoluteFileName(QStringLiteral("Help\\") + topic + QStringLiteral(".htm"));
+    if (!QFileInfo::exists(page)) {
+        ShowMessage(MessageKind::Error, QStringLiteral("Help file not found (\"%1\")").arg(page));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+}
+
+} // namespace
+
+TCfgForm::TCfgForm(QWidget* parent)
+    : QDialog(parent), servicePlacement_(DefaultServicePlacement()),
+      serviceRunner_([](const QString& program, const QStringList& arguments) {
+          return RunCommand(program, arguments);
+      })
+{
+    Checkpoint("CFU.TCF.FormCreate");
+    setObjectName(QStringLiteral("CfgForm"));
+    setWindowTitle(QStringLiteral("Options"));
+
+    tvPages_ = new QTreeWidget(this);
+    tvPages_->setObjectName(QStringLiteral("tvPages"));
+    tvPages_->setHeaderHidden(true);
+    tvPages_->setRootIsDecorated(false);
+    tvPages_->setFixedWidth(150);
+
+    auto* headerPanel = new QFrame(this);
+    headerPanel->setObjectName(QStringLiteral("pnHeader"));
+    headerPanel->setFrameShape(QFrame::StyledPanel);
+    headerPanel->setAutoFillBackground(true);
+    headerPanel->setBackgroundRole(QPalette::Dark);
+    auto* headerLayout = new QHBoxLayout(headerPanel);
+    headerLayout->setContentsMargins(8, 4, 8, 4);
+    header_ = new QLabel(headerPanel); // no name: its text is the tree node's
+    header_->setForegroundRole(QPalette::BrightText);
+    QFont bold = header_->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    header_->setFont(bold);
+    headerLayout->addWidget(header_);
+
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName(QStringLiteral("pcPages"));
+    const std::array<QWidget* (TCfgForm::*)(), CfgPageCount - 1> builders{
+        &TCfgForm::BuildAppearancePage, &TCfgForm::BuildMapsPage,    &TCfgForm::BuildDevicesPage,
+        &TCfgForm::BuildLinesPage,      &TCfgForm::BuildCommandsPage, &TCfgForm::BuildPingPage,
+        &TCfgForm::BuildTraceRoutePage, &TCfgForm::BuildExportPage,  &TCfgForm::BuildEMailPage,
+        &TCfgForm::BuildMousePage,      &TCfgForm::BuildServicePage, &TCfgForm::BuildOtherPage,
+    };
+    for (const auto build : builders)
+        pages_->addWidget((this->*build)());
+    languages_ = new TLanguageCfg(this);
+    languages_->setObjectName(QStringLiteral("tsLanguages"));
+    pages_->addWidget(languages_);
+
+    for (const TCfgPageInfo& info : CfgPages())
+        new QTreeWidgetItem(tvPages_, {QString::fromLatin1(info.TreeText)});
+    connect(tvPages_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (!item)
+            return;
+        const int page = tvPages_->indexOfTopLevelItem(item);
+        pages_->setCurrentIndex(page);
+        header_->setText(item->text(0) + u' ');
+    });
+
+    auto* btHelp = new QPushButton(QStringLiteral("&Help"), this);
+    btHelp->setObjectName(QStringLiteral("btHelp"));
+    auto* btOK = new QPushButton(QStringLiteral("OK"), this);
+    btOK->setObjectName(QStringLiteral("btOK"));
+    btOK->setDefault(true);
+    auto* btCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btCancel->setObjectName(QStringLiteral("btCancel"));
+    connect(btOK, &QPushButton::clicked, this, &TCfgForm::accept);
+    connect(btCancel, &QPushButton::clicked, this, &TCfgForm::reject);
+    connect(btHelp, &QPushButton::clicked, this,
+            [this] { ShowHelpTopic(QString::fromLatin1(CfgPages().at(CurrentPage()).HelpTopic)); });
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(headerPanel);
+    right->addWidget(pages_, 1);
+    auto* body = new QHBoxLayout;
+    body->addWidget(tvPages_);
+    body->addLayout(right, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btHelp);
+    buttons->addStretch(1);
+    buttons->addWidget(btOK);
+    buttons->addWidget(btCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body, 1);
+    layout->addLayout(buttons);
+
+    resize(640, 440);
+    ShowPage(cpAppearance);
+    Process(this);
+}
+
+TCfgForm::~TCfgForm() = default;
+
+void TCfgForm::ShowPage(int page)
+{
+    tvPages_->setCurrentItem(tvPages_->topLevelItem(PageToShow(page)));
+}
+
+int TCfgForm::CurrentPage() const { return pages_->currentIndex(); }
+
+void TCfgForm::TranslatePages()
+{
+    for (int i = 0; i < CfgPageCount; ++i)
+        if (const QString text = GetItem(QString::fromLatin1(CfgPages().at(i).MessageKey)); !text.isEmpty())
+            tvPages_->topLevelItem(i)->setText(0, text);
+    if (const QTreeWidgetItem* item = tvPages_->currentItem())
+        header_->setText(item->text(0) + u' ');
+}
+
+void TCfgForm::showEvent(QShowEvent* event)
+{
+    TranslatePages();
+    QDialog::showEvent(event);
+}
+
+void TCfgForm::SetServiceSystem(TServicePlacement placement, TCommandRunner runner)
+{
+    servicePlacement_ = std::move(placement);
+    serviceRunner_ = std::move(runner);
+}
+
+void TCfgForm::LoadFromSettings()
+{
+    Checkpoint("CFU.TCF.LoadFromSettings");
+    loading_ = true;
+    const TConfig& c = Config();
+    LoadAppearance();
+    LoadMaps();
+
+    deviceTypes_ = CopyDeviceTypes(DeviceTypes());
+    RefreshDeviceList(0);
+    lineTypes_.Clear();
+    for (const auto& type : LineTypes()) {
+        auto copy = std::make_unique<TLineType>();
+        copy->Name = type->Name;
+        copy->Id = type->Id;
+        lineTypes_.NoteId(type->Id);
+        lineTypes_.Add(std::move(copy));
+    }
+    RefreshLineList(0);
+    cbMenuForExtCmds_->setChecked(c.MenuForExtCmds);
+
+    edPingTimeOut_->setValue(c.PingTimeOut);
+    edPingPeriod_->setMinimum(MinPingPeriod(c.PingTimeOut));
+    edPingPeriod_->setValue(c.PingPeriod);
+    (c.EasyPingMode ? rbRawSocket_ : rbEchoService_)->setChecked(true);
+    cbEconomyMode_->setChecked(c.EcomonyPingMode);
+
+    cbUpdateTrace_->setChecked(c.TraceRoute.UpdateTraceRoute);
+    edTracePeriod_->setValue(c.TraceRoute.TraceRouteUpdatePeriod);
+    cbLogTrace_->setChecked(c.TraceRoute.LogTraceRoute);
+    edTraceLogFile_->setText(c.TraceRoute.TraceRouteLogFile);
+    cbResolveNames_->setChecked(c.TraceRoute.ResolveTraceRouteHostNames);
+    UpdateTraceEnabled();
+
+    cbExportToBitmap_->setChecked(c.Export.ExportToBitmap);
+    edBitmapFileName_->setText(c.Export.BitmapFileName);
+    cbUpdateDesktop_->setChecked(c.Export.UpdateDesktop);
+    cbExportToGif_->setChecked(c.Export.ExportToGif);
+    edGifFileName_->setText(c.Export.GifFileName);
+    cbExportBackground_->setChecked(c.Export.ExportBackground);
+    UpdateExportEnabled();
+
+    if (c.OnDoubleClickAction >= 0 && c.OnDoubleClickAction < int(rbDoubleClick_.size()))
+        rbDoubleClick_[c.OnDoubleClickAction]->setChecked(true);
+
+    edHotKey_->setKeySequence(QKeySequence(c.HotKey, QKeySequence::PortableText));
+    cbMinimizeByESC_->setChecked(c.MinimizeByESC);
+    cbMinimizeOnClose_->setChecked(c.MinimizeOnClose);
+    cbShowTrayIcon_->setChecked(c.ShowTrayIcon);
+    cbMinimizeInTray_->setChecked(c.MinimizeInTray);
+    cbLaunchOnStartup_->setChecked(c.LaunchOnStartup);
+    cbLaunchAsMinimized_->setChecked(c.LaunchAsMinimized);
+    cbAllowOnlyOneCopy_->setChecked(c.AllowOnlyOneCopy);
+    cbCheckNewVersion_->setChecked(c.CheckNewVersion);
+
+    languages_->Fill();
+    ShowPage(PageToShow(c.LastCfgPage));
+    loading_ = false;
+}
+
+void TCfgForm::StoreToSettings()
+{
+    Checkpoint("CFU.TCF.StoreToSettings");
+    TConfig& c = Config();
+    StoreAppearance();
+    TMapsPage maps;
+    maps.UpdateOnOpen = cbUpdateOnOpen_->isChecked();
+    maps.CopyOnSave = cbCopyOnSave_->isChecked();
+    maps.SameFolder = cbSameFolder_->isChecked();
+    maps.Confirm = cbConfirmUpdate_->isChecked();
+    maps.UpdateFolder = edUpdateFolder_->text();
+    maps.UploadFolder = edUploadFolder_->text();
+    c.MapsServer = MapsPageToSettings(maps);
+
+    ReplaceDeviceTypes(DeviceTypes(), std::move(deviceTypes_));
+    deviceTypes_ = TGroups();
+    LineTypes() = std::move(lineTypes_);
+    lineTypes_ = TLineTypes();
+    c.MenuForExtCmds = cbMenuForExtCmds_->isChecked();
+
+    c.PingPeriod = edPingPeriod_->value();
+    c.PingTimeOut = edPingTimeOut_->value();
+    c.EasyPingMode = rbRawSocket_->isChecked();
+    c.EcomonyPingMode = cbEconomyMode_->isChecked();
+
+    c.TraceRoute.UpdateTraceRoute = cbUpdateTrace_->isChecked();
+    c.TraceRoute.TraceRouteUpdatePeriod = edTracePeriod_->value();
+    c.TraceRoute.LogTraceRoute = cbLogTrace_->isChecked();
+    c.TraceRoute.TraceRouteLogFile = edTraceLogFile_->text();
+    c.TraceRoute.ResolveTraceRouteHostNames = cbResolveNames_->isChecked();
+
+    c.Export.ExportToBitmap = cbExportToBitmap_->isChecked();
+    c.Export.BitmapFileName = edBitmapFileName_->text();
+    c.Export.UpdateDesktop = cbUpdateDesktop_->isChecked();
+    c.Export.ExportToGif = cbExportToGif_->isChecked();
+    c.Export.GifFileName = edGifFileName_->text();
+    c.Export.ExportBackground = cbExportBackground_->isChecked();
+
+    std::array<bool, 5> checked{};
+    for (size_t i = 0; i < checked.size(); ++i)
+        checked[i] = rbDoubleClick_[i]->isChecked();
+    c.OnDoubleClickAction = DoubleClickActionFromButtons(checked, c.OnDoubleClickAction);
+
+    c.HotKey = edHotKey_->keySequence().toString(QKeySequence::PortableText);
+    c.MinimizeByESC = cbMinimizeByESC_->isChecked();
+    c.MinimizeOnClose = cbMinimizeOnClose_->isChecked();
+    c.ShowTrayIcon = cbShowTrayIcon_->isChecked();
+    c.MinimizeInTray = cbMinimizeInTray_->isChecked();
+    c.LaunchOnStartup = cbLaunchOnStartup_->isChecked();
+    c.LaunchAsMinimized = cbLaunchAsMinimized_->isChecked();
+    c.AllowOnlyOneCopy = cbAllowOnlyOneCopy_->isChecked();
+    c.CheckNewVersion = cbCheckNewVersion_->isChecked();
+
+    c.LastCfgPage = CurrentPage();
+}
+
+void TCfgForm::accept()
+{
+    Checkpoint("CFU.TCF.btOKClick");
+    StoreToSettings();
+    SaveConfig();
+    SetLaunchOnStartup(Config().LaunchOnStartup); // a failure leaves the setting as chosen
+    QDialog::accept();
+}
+
+bool ChangeData(QWidget* parent, int page)
+{
+    Checkpoint("C.CDChangeData");
+    TCfgForm form(parent);
+    form.LoadFromSettings();
+    if (page >= 0)
+        form.ShowPage(page);
+    return form.exec() == QDialog::Accepted;
+}
+
+} // namespace corvix

@@ -1,0 +1,270 @@
+// The Ping, TraceRoute, Export and E-Mail pages of the options dialog.
+#include "core/ui/cfgform.h"
+
+#include "core/configpages.h"
+#include "core/ui/cfgwidgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace corvix {
+
+namespace {
+
+QLabel* Label(const QString& name, const QString& text, QWidget* buddy, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    if (buddy)
+        label->setBuddy(buddy);
+    return label;
+}
+
+QSpinBox* SecondsBox(const QString& name, int minimum, int maximum, QWidget* parent)
+{
+    auto* box = new QSpinBox(parent);
+    box->setObjectName(name);
+    box->setRange(minimum, maximum);
+    box->setMinimumWidth(90);
+    return box;
+}
+
+QLabel* Note(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* note = new QLabel(text, parent);
+    note->setObjectName(name);
+    note->setWordWrap(true);
+    note->setForegroundRole(QPalette::PlaceholderText);
+    return note;
+}
+
+// Esc in a number box closes the dialog (the box would otherwise keep it).
+class TEscCloses : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            if (auto* dialog = qobject_cast<QDialog*>(static_cast<QWidget*>(watched)->window()))
+                dialog->reject();
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+QWidget* TCfgForm::BuildPingPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsPing"));
+    edPingPeriod_ = SecondsBox(QStringLiteral("edPingPeriod"), TConfigLimits::MinPingSeconds,
+                               TConfigLimits::MaxPingSeconds, page);
+    edPingTimeOut_ = SecondsBox(QStringLiteral("edPingTimeOut"), TConfigLimits::MinPingSeconds,
+                                TConfigLimits::MaxPingSeconds, page);
+    auto* grid = new QGridLayout;
+    grid->addWidget(Label(QStringLiteral("lbPingPeriod"), QStringLiteral("Ping &period:"), edPingPeriod_, page), 0, 0);
+    grid->addWidget(edPingPeriod_, 0, 1);
+    grid->addWidget(Label(QStringLiteral("lbPingPeriodSec"), QStringLiteral("sec."), nullptr, page), 0, 2);
+    grid->addWidget(Label(QStringLiteral("lbPingTimeOut"), QStringLiteral("Ping &timeout:"), edPingTimeOut_, page), 1, 0);
+    grid->addWidget(edPingTimeOut_, 1, 1);
+    grid->addWidget(Label(QStringLiteral("lbPingTimeOutSec"), QStringLiteral("sec."), nullptr, page), 1, 2);
+    grid->setColumnStretch(3, 1);
+
+    auto* method = new QGroupBox(QStringLiteral("Echo method"), page);
+    method->setObjectName(QStringLiteral("gbEchoMethod"));
+    rbEchoService_ = new QRadioButton(QStringLiteral("&Standard echo requests (ICMP datagram socket)"), method);
+    rbEchoService_->setObjectName(QStringLiteral("rbEchoService"));
+    rbRawSocket_ = new QRadioButton(QStringLiteral("&Raw socket"), method);
+    rbRawSocket_->setObjectName(QStringLiteral("rbRawSocket"));
+    auto* methodLayout = new QVBoxLayout(method);
+    methodLayout->addWidget(rbEchoService_);
+    methodLayout->addWidget(rbRawSocket_);
+
+    cbEconomyMode_ = new QCheckBox(QStringLiteral("&Economical mode: while minimized, check only devices with "
+                                                  "notifications"),
+                                   page);
+    cbEconomyMode_->setObjectName(QStringLiteral("cbEconomyMode"));
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(grid);
+    layout->addWidget(method);
+    layout->addWidget(cbEconomyMode_);
+    layout->addStretch(1);
+
+    connect(edPingTimeOut_, &QSpinBox::valueChanged, this, &TCfgForm::PingTimeOutChanged);
+    auto* esc = new TEscCloses(page);
+    edPingPeriod_->installEventFilter(esc);
+    edPingTimeOut_->installEventFilter(esc);
+    return page;
+}
+
+void TCfgForm::PingTimeOutChanged(int value)
+{
+    const TPingValues values = ApplyPingTimeOut({edPingPeriod_->value(), edPingTimeOut_->value()}, value);
+    edPingPeriod_->setMinimum(MinPingPeriod(values.PingTimeOut));
+    edPingPeriod_->setValue(values.PingPeriod);
+}
+
+QWidget* TCfgForm::BuildTraceRoutePage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsTraceRoute"));
+    cbUpdateTrace_ = new QCheckBox(QStringLiteral("&Update trace every"), page);
+    cbUpdateTrace_->setObjectName(QStringLiteral("cbUpdateTrace"));
+    edTracePeriod_ = SecondsBox(QStringLiteral("edTracePeriod"), TConfigLimits::MinTracePeriod,
+                                TConfigLimits::MaxTracePeriod, page);
+    auto* sec = Label(QStringLiteral("lbTracePeriodSec"), QStringLiteral("sec."), edTracePeriod_, page);
+    cbLogTrace_ = new QCheckBox(QStringLiteral("&Log trace to file"), page);
+    cbLogTrace_->setObjectName(QStringLiteral("cbLogTrace"));
+    edTraceLogFile_ = new QLineEdit(page);
+    edTraceLogFile_->setObjectName(QStringLiteral("edTraceLogFile"));
+    cbResolveNames_ = new QCheckBox(QStringLiteral("&Resolve host names"), page);
+    cbResolveNames_->setObjectName(QStringLiteral("cbResolveNames"));
+
+    auto* grid = new QGridLayout(page);
+    grid->addWidget(cbUpdateTrace_, 0, 0);
+    grid->addWidget(edTracePeriod_, 0, 1);
+    grid->addWidget(sec, 0, 2);
+    grid->addWidget(cbLogTrace_, 1, 0);
+    grid->addWidget(edTraceLogFile_, 1, 1, 1, 3);
+    grid->addWidget(cbResolveNames_, 2, 0, 1, 4);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(3, 1);
+
+    connect(cbUpdateTrace_, &QCheckBox::toggled, this, &TCfgForm::UpdateTraceEnabled);
+    connect(cbLogTrace_, &QCheckBox::toggled, this, &TCfgForm::UpdateTraceEnabled);
+    return page;
+}
+
+void TCfgForm::UpdateTraceEnabled()
+{
+    SetEnabledWithLabel(edTracePeriod_, cbUpdateTrace_->isChecked());
+    edTraceLogFile_->setEnabled(cbLogTrace_->isChecked());
+}
+
+QWidget* TCfgForm::BuildExportPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsExport"));
+    cbExportToBitmap_ = new QCheckBox(QStringLiteral("Export to &bitmap file"), page);
+    cbExportToBitmap_->setObjectName(QStringLiteral("cbExportToBitmap"));
+    edBitmapFileName_ = new QLineEdit(page);
+    edBitmapFileName_->setObjectName(QStringLiteral("edBitmapFileName"));
+    cbUpdateDesktop_ = new QCheckBox(QStringLiteral("&Update desktop after saving"), page);
+    cbUpdateDesktop_->setObjectName(QStringLiteral("cbUpdateDesktop"));
+    cbExportToGif_ = new QCheckBox(QStringLiteral("&Export to gif or png file"), page);
+    cbExportToGif_->setObjectName(QStringLiteral("cbExportToGif"));
+    edGifFileName_ = new QLineEdit(page);
+    edGifFileName_->setObjectName(QStringLiteral("edGifFileName"));
+    cbExportBackground_ = new QCheckBox(QStringLiteral("E&xport background image"), page);
+    cbExportBackground_->setObjectName(QStringLiteral("cbExportBackground"));
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(cbExportToBitmap_, 0, 0, 1, 3);
+    grid->setColumnMinimumWidth(0, 20);
+    grid->addWidget(Label(QStringLiteral("lbBitmapFileName"), QStringLiteral("File name:"), edBitmapFileName_, page),
+                    1, 1);
+    grid->addWidget(edBitmapFileName_, 1, 2);
+    grid->addWidget(cbUpdateDesktop_, 2, 1, 1, 2);
+    grid->setRowMinimumHeight(3, 10);
+    grid->addWidget(cbExportToGif_, 4, 0, 1, 3);
+    grid->addWidget(Label(QStringLiteral("lbGifFileName"), QStringLiteral("File name:"), edGifFileName_, page), 5, 1);
+    grid->addWidget(edGifFileName_, 5, 2);
+    grid->addWidget(cbExportBackground_, 6, 1, 1, 2);
+    grid->setColumnStretch(2, 1);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(grid);
+    layout->addSpacing(10);
+    layout->addWidget(Note(QStringLiteral("lbExportInfo"),
+                           QStringLiteral("Corvix saves the current map as a picture after every check. Use a "
+                                          "bitmap file as the desktop wallpaper, or put the gif or png file on "
+                                          "a web page to show the state of your network."),
+                           page));
+    layout->addStretch(1);
+
+    connect(cbExportToBitmap_, &QCheckBox::toggled, this, &TCfgForm::UpdateExportEnabled);
+    connect(cbExportToGif_, &QCheckBox::toggled, this, &TCfgForm::UpdateExportEnabled);
+    return page;
+}
+
+void TCfgForm::UpdateExportEnabled()
+{
+    const bool bitmap = cbExportToBitmap_->isChecked();
+    SetEnabledWithLabel(edBitmapFileName_, bitmap);
+    cbUpdateDesktop_->setEnabled(bitmap);
+    const bool gif = cbExportToGif_->isChecked();
+    SetEnabledWithLabel(edGifFileName_, gif);
+    cbExportBackground_->setEnabled(gif);
+}
+
+QWidget* TCfgForm::BuildEMailPage()
+{
+    // The mail settings are kept with the notification rules (Notification.ini),
+    // which come with the notification module: the page shows its controls
+    // disabled until then.
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsEMail"));
+    auto* server = new QLineEdit(page);
+    server->setObjectName(QStringLiteral("edSMTPServer"));
+    auto* replyTo = new QLineEdit(page);
+    replyTo->setObjectName(QStringLiteral("edReplyTo"));
+    auto* encoding = new QComboBox(page);
+    encoding->setObjectName(QStringLiteral("edEncoding"));
+    encoding->addItems({QStringLiteral("Windows"), QStringLiteral("KOI8")});
+    auto* authentication = new QCheckBox(QStringLiteral("My server required &authentication"), page);
+    authentication->setObjectName(QStringLiteral("cbAuthentication"));
+    auto* user = new QLineEdit(page);
+    user->setObjectName(QStringLiteral("edUserName"));
+    auto* password = new QLineEdit(page);
+    password->setObjectName(QStringLiteral("edPassword"));
+    password->setEchoMode(QLineEdit::Password);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(Label(QStringLiteral("lbSMTPServer"), QStringLiteral("SMTP &server:"), server, page), 0, 0);
+    grid->addWidget(server, 0, 1, 1, 2);
+    grid->addWidget(Label(QStringLiteral("lbReplyTo"), QStringLiteral("&Reply to:"), replyTo, page), 1, 0);
+    grid->addWidget(replyTo, 1, 1, 1, 2);
+    grid->addWidget(Label(QStringLiteral("lbEncoding"), QStringLiteral("E&ncoding:"), encoding, page), 2, 0);
+    grid->addWidget(encoding, 2, 1);
+    grid->addWidget(authentication, 3, 0, 1, 3);
+    grid->addWidget(Label(QStringLiteral("lbUserName"), QStringLiteral("&User name:"), user, page), 4, 0);
+    grid->addWidget(user, 4, 1, 1, 2);
+    grid->addWidget(Label(QStringLiteral("lbPassword"), QStringLiteral("&Password:"), password, page), 5, 0);
+    grid->addWidget(password, 5, 1, 1, 2);
+    grid->setColumnStretch(2, 1);
+
+    auto followAuthentication = [user, password](bool on) {
+        SetEnabledWithLabel(user, on);
+        SetEnabledWithLabel(password, on);
+    };
+    connect(authentication, &QCheckBox::toggled, page, followAuthentication);
+
+    auto* form = new QWidget(page);
+    form->setObjectName(QStringLiteral("pnEMail"));
+    form->setLayout(grid);
+    form->setEnabled(false);
+    followAuthentication(false);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(form);
+    layout->addWidget(Note(QStringLiteral("lbEMailNote"),
+                           DropInventoryLines(QStringLiteral(
+                               "The e-mail settings are kept with the notification rules in Notification.ini.\n"
+                               "They can be edited here once e-mail notification is available.")),
+                           page));
+    layout->addStretch(1);
+    return page;
+}
+
+} // namespace corvix

@@ -1,0 +1,57 @@
+#include "core/ui/lngwindows.h"
+
+#include "core/strholder.h"
+#include "core/ui/cfgform.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace corvix {
+namespace {
+
+std::vector<TLngWindow>& Registry()
+{
+    static std::vector<TLngWindow> windows = [] {
+        std::vector<TLngWindow> list;
+        list.push_back({TLngWindowOrder::Options, QStringLiteral("CfgForm"),
+                        [] { return std::unique_ptr<QWidget>(std::make_unique<TCfgForm>()); }, false});
+        return list;
+    }();
+    return windows;
+}
+
+} // namespace
+
+void RegisterLngWindow(TLngWindow window)
+{
+    auto& windows = Registry();
+    std::erase_if(windows, [&](const TLngWindow& w) { return w.Name == window.Name; });
+    const auto at = std::upper_bound(windows.begin(), windows.end(), window.Order,
+                                     [](TLngWindowOrder order, const TLngWindow& w) { return order < w.Order; });
+    windows.insert(at, std::move(window));
+}
+
+const std::vector<TLngWindow>& LngWindows() { return Registry(); }
+
+std::vector<QWidget*> ExistingWindows()
+{
+    std::vector<QWidget*> windows;
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->isWindow() && !w->objectName().isEmpty() && !qobject_cast<QMenu*>(w)
+            && !w->objectName().startsWith(QStringLiteral("qt_")))
+            windows.push_back(w);
+    return windows;
+}
+
+QWidget* FindWindow(const QString& windowName)
+{
+    for (QWidget* w : ExistingWindows())
+        if (lng::WindowName(w->objectName()).compare(windowName, Qt::CaseInsensitive) == 0)
+            return w;
+    return nullptr;
+}
+
+} // namespace corvix
