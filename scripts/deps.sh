@@ -15,6 +15,9 @@ PACKAGES=(
 if [[ "${1:-}" == "--bench" ]]; then
     PACKAGES+=(hyperfine fping time)
 fi
+if [[ "${1:-}" == "--screenshot" ]]; then
+    PACKAGES+=(xvfb imagemagick)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
