@@ -172,10 +172,11 @@ TEST_F(Program, WithSingleInstanceOffASecondStartRunsOnItsOwn)
 {
     SetSingleInstance(false);
     auto first = StartInstance();
-    auto second = Start({QStringLiteral("Demo")});
-    EXPECT_EQ(second->Finish(), 0) << second->Errors().toStdString();
-    EXPECT_TRUE(second->Output().contains(QStringLiteral("Map: ") + work_.path() + QStringLiteral("/Demo.map")))
-        << second->Output().toStdString();
+    // A second service with the map named on its command line: it runs on its own.
+    auto second = Start({QStringLiteral("/asservice"), QStringLiteral("Demo")});
+    EXPECT_TRUE(second->WaitFor(QStringLiteral("map: ") + work_.path() + QStringLiteral("/Demo.map")))
+        << second->Output().toStdString() << second->Errors().toStdString();
+    EXPECT_TRUE(second->Running());
     EXPECT_FALSE(first->Output().contains(QStringLiteral("Restore requested")));
 }
 
