@@ -79,7 +79,8 @@ void TMonitor::PingNow()
         PingAll(false, PingPeriodic, false);
 }
 
-void TMonitor::CollectRequests(TMap& map, bool current, PingKind kind, bool economy, TPingInfos& infos)
+void TMonitor::CollectRequests(TMap& map, bool current, PingKind kind, bool economy,
+                               std::vector<std::unique_ptr<TPingInfo>>& infos)
 {
     const bool exporting = settings_.ExportToBitmap || settings_.ExportToGif;
     for (const auto& owned : map.Devices) {
@@ -104,7 +105,7 @@ void TMonitor::CollectRequests(TMap& map, bool current, PingKind kind, bool econ
                 info->Params = device.Params;
             }
             info->FeedBacks.push_back({map.MapId, device.Id, -1});
-            infos.Add(std::move(info));
+            infos.push_back(std::move(info));
         }
 
         const bool extraKind = kind == PingPeriodic || (kind == PingSelected && device.Selected);
@@ -116,7 +117,7 @@ void TMonitor::CollectRequests(TMap& map, bool current, PingKind kind, bool econ
                 auto info = std::make_unique<TPingInfo>();
                 info->Address = address;
                 info->FeedBacks.push_back({map.MapId, device.Id, k});
-                infos.Add(std::move(info));
+                infos.push_back(std::move(info));
             }
         }
     }
@@ -128,10 +129,12 @@ void TMonitor::PingAll(bool checkPaused, PingKind kind, bool economy)
     if (host_->Closing() || (checkPaused && paused_))
         return;
     timer1_.stop();
-    TPingInfos infos;
+    std::vector<std::unique_ptr<TPingInfo>> collected;
     TMap* current = currentMap_ ? currentMap_() : nullptr;
     for (const auto& map : maps_)
-        CollectRequests(*map, map.get() == current, kind, economy, infos);
+        CollectRequests(*map, map.get() == current, kind, economy, collected);
+    TPingInfos infos;
+    infos.AddAll(std::move(collected));
 
     const int n = infos.Count();
     if (n > 0 && dispatcher_) {

@@ -131,7 +131,8 @@ private:
     TMap* FindMap(int mapId) const;
     bool HasNotification(const TDevice& device) const;
     bool AnyDeviceInPhase(unsigned char phase) const;
-    void CollectRequests(TMap& map, bool current, PingKind kind, bool economy, TPingInfos& infos);
+    void CollectRequests(TMap& map, bool current, PingKind kind, bool economy,
+                         std::vector<std::unique_ptr<TPingInfo>>& infos);
 
     TMaps& maps_;
     std::function<TMap*()> currentMap_;

@@ -1,5 +1,6 @@
 #include "monitor/pinginfo.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace corvix {
@@ -59,6 +60,32 @@ int TPingInfos::Add(std::unique_ptr<TPingInfo> info)
     }
     items_.insert(items_.begin() + index, std::move(info));
     return index;
+}
+
+void TPingInfos::AddAll(std::vector<std::unique_ptr<TPingInfo>> infos)
+{
+    const auto less = [](const std::unique_ptr<TPingInfo>& a, const std::unique_ptr<TPingInfo>& b) {
+        return CompareFunc(*a, *b) < 0;
+    };
+    // Stable: among equal requests the first added stays and takes the
+    // others' feedback in the order they came.
+    std::stable_sort(infos.begin(), infos.end(), less);
+    std::vector<std::unique_ptr<TPingInfo>> merged;
+    merged.reserve(infos.size());
+    for (auto& info : infos) {
+        if (!merged.empty() && CompareFunc(*merged.back(), *info) == 0) {
+            auto& target = merged.back()->FeedBacks;
+            target.insert(target.end(), info->FeedBacks.begin(), info->FeedBacks.end());
+            continue;
+        }
+        merged.push_back(std::move(info));
+    }
+    if (items_.empty()) {
+        items_ = std::move(merged);
+        return;
+    }
+    for (auto& info : merged)
+        Add(std::move(info));
 }
 
 std::vector<std::unique_ptr<TPingInfo>> TPingInfos::TakeAll()

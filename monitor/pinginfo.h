@@ -51,6 +51,9 @@ public:
     // Adds the request, or moves its feedback to an equal request already
     // in the list (the given request is then freed).  Returns the index.
     int Add(std::unique_ptr<TPingInfo> info);
+    // Adds many requests at once with the same result as adding them one by
+    // one in order, in O(n log n) (a cycle over thousands of devices).
+    void AddAll(std::vector<std::unique_ptr<TPingInfo>> infos);
 
     int Count() const { return int(items_.size()); }
     TPingInfo* Get(int i) const { return items_.at(size_t(i)).get(); }
