@@ -1,0 +1,295 @@
+#include "core/ui/cfgform.h"
+
+#include "core/config.h"
+#include "core/configpages.h"
+#include "core/errorlist.h"
+#include "core/filenames.h"
+#include "core/strholder.h"
+#include "core/ui/languagecfg.h"
+#include "core/userinterface.h"
+#include "map/configio.h"
+#include "map/maps.h"
+
+#include "tests/support/testenv.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace corvix;
+
+namespace {
+
+QString IniPath() { return AbsoluteFileName(ConfigFileName()); }
+
+// The program's settings, device types and line types as at start, with an
+// empty Corvix.ini, and the questions answered by the test.
+class CfgFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetConfig();
+        ConfigHooks() = {};
+        DeviceTypes().Clear();
+        LineTypes().Clear();
+        SetCurrentMap(nullptr);
+        QFile::remove(IniPath());
+        InstallMapConfigHooks();
+        Init();
+        SetUserInterface({[this](MessageKind, const QString& text) { messages << text; },
+                          [this](const QString& question, bool) {
+                              questions << question;
+                              return answer;
+                          }});
+    }
+    void TearDown() override { SetUserInterface({}); }
+
+    template <class T>
+    T* Find(const TCfgForm& form, const char* name)
+    {
+        T* w = form.findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    QStringList messages;
+    QStringList questions;
+    bool answer = true;
+};
+
+} // namespace
+
+TEST_F(CfgFormTest, OpensOnTheStoredPageWithTranslatedTreeTexts)
+{
+    const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {5, 5}, {12, 12}, {13, 2}, {-1, 2}};
+    for (const auto& [stored, shown] : cases) {
+        Config().LastCfgPage = stored;
+        TCfgForm form;
+        form.LoadFromSettings();
+        form.show();
+        EXPECT_EQ(form.CurrentPage(), shown) << stored;
+        auto* tree = Find<QTreeWidget>(form, "tvPages");
+        ASSERT_EQ(tree->topLevelItemCount(), CfgPageCount);
+        EXPECT_EQ(tree->topLevelItem(9)->text(0), GetItem("MouseItem"));
+        EXPECT_EQ(tree->topLevelItem(8)->text(0), GetItem("EMail"));
+        EXPECT_EQ(Find<QStackedWidget>(form, "pcPages")->currentIndex(), shown);
+    }
+    // Every page can be shown.
+    TCfgForm form;
+    form.LoadFromSettings();
+    for (int page = 0; page < CfgPageCount; ++page) {
+        form.ShowPage(page);
+        EXPECT_EQ(form.CurrentPage(), page);
+    }
+}
+
+TEST_F(CfgFormTest, PageRulesEnableControlsFromTheirCheckBoxes)
+{
+    TCfgForm form;
+    form.LoadFromSettings();
+    struct Rule {
+        const char* check;
+        std::vector<const char*> follow;
+    };
+    const Rule rules[] = {
+        {"cbExportToBitmap", {"edBitmapFileName", "lbBitmapFileName", "cbUpdateDesktop"}},
+        {"cbExportToGif", {"edGifFileName", "lbGifFileName", "cbExportBackground"}},
+        {"cbUpdateTrace", {"edTracePeriod", "lbTracePeriodSec"}},
+        {"cbLogTrace", {"edTraceLogFile"}},
+    };
+    for (const Rule& rule : rules) {
+        auto* box = Find<QCheckBox>(form, rule.check);
+        for (bool on : {true, false, true}) {
+            box->setChecked(on);
+            for (const char* name : rule.follow)
+                EXPECT_EQ(Find<QWidget>(form, name)->isEnabled(), on) << rule.check << " -> " << name;
+        }
+    }
+
+    // Maps: the upload folder needs copying on and "same folder" off.
+    auto* update = Find<QCheckBox>(form, "cbUpdateOnOpen");
+    auto* copy = Find<QCheckBox>(form, "cbCopyOnSave");
+    auto* same = Find<QCheckBox>(form, "cbSameFolder");
+    const auto uploadEnabled = [&] { return Find<QLineEdit>(form, "edUploadFolder")->isEnabled(); };
+    update->setChecked(false);
+    EXPECT_FALSE(copy->isEnabled());
+    EXPECT_FALSE(Find<QLineEdit>(form, "edUpdateFolder")->isEnabled());
+    update->setChecked(true);
+    copy->setChecked(true);
+    same->setChecked(false);
+    EXPECT_TRUE(uploadEnabled());
+    same->setChecked(true);
+    EXPECT_FALSE(uploadEnabled());
+
+    // Ping: a timeout of 90 with a period of 60 raises the period.
+    Find<QSpinBox>(form, "edPingPeriod")->setValue(60);
+    Find<QSpinBox>(form, "edPingTimeOut")->setValue(90);
+    EXPECT_EQ(Find<QSpinBox>(form, "edPingPeriod")->value(), 90);
+    Find<QSpinBox>(form, "edPingPeriod")->setValue(30);
+    EXPECT_EQ(Find<QSpinBox>(form, "edPingPeriod")->value(), 90); // the timeout is its minimum
+
+    // E-Mail: disabled until the notification settings exist; the password hides its text.
+    EXPECT_FALSE(Find<QLineEdit>(form, "edSMTPServer")->isEnabled());
+    EXPECT_EQ(Find<QLineEdit>(form, "edPassword")->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(CfgFormTest, OkWritesCorvixIniAndCancelKeepsEverything)
+{
+    const int types = DeviceTypes().Count();
+    ASSERT_GT(types, 2);
+    const QString secondName = DeviceTypes()[1]->Name;
+    {
+        TCfgForm form;
+        form.LoadFromSettings();
+        form.ShowPage(cpDevices);
+        auto* list = Find<QListWidget>(form, "lbDevices");
+        list->setCurrentRow(1);
+        Find<QPushButton>(form, "btDelete")->click();
+        ASSERT_EQ(questions.size(), 1);
+        EXPECT_EQ(questions[0], "Delete \"" + secondName + "\" from the list ?");
+        EXPECT_EQ(list->count(), types - 1);
+        EXPECT_EQ(list->currentRow(), 1); // the entry at the same position
+        Find<QSpinBox>(form, "edPingPeriod")->setValue(300);
+        form.reject();
+    }
+    EXPECT_EQ(DeviceTypes().Count(), types);
+    EXPECT_EQ(DeviceTypes()[1]->Name, secondName);
+    EXPECT_EQ(Config().PingPeriod, 60);
+    EXPECT_FALSE(QFile::exists(IniPath()));
+
+    {
+        TCfgForm form;
+        form.LoadFromSettings();
+        form.ShowPage(cpPing);
+        Find<QSpinBox>(form, "edPingPeriod")->setValue(300);
+        Find<QCheckBox>(form, "cbExportToGif")->setChecked(true);
+        Find<QCheckBox>(form, "cbLaunchOnStartup")->setChecked(false);
+        auto* list = Find<QListWidget>(form, "lbDevices");
+        list->setCurrentRow(0);
+        Find<QPushButton>(form, "btAddCopy")->click();
+        EXPECT_EQ(list->currentItem()->text(), DeviceTypes()[0]->Name + " 2");
+        answer = false;
+        Find<QPushButton>(form, "btDelete")->click(); // answered No
+        EXPECT_EQ(list->count(), types + 1);
+        Find<QPushButton>(form, "btOK")->click();
+    }
+    EXPECT_EQ(Config().PingPeriod, 300);
+    EXPECT_EQ(Config().LastCfgPage, cpPing);
+    EXPECT_EQ(DeviceTypes().Count(), types + 1);
+    ASSERT_TRUE(QFile::exists(IniPath())) << ErrorList().TakeErrors().join("; ").toStdString();
+
+    // What OK saved is what the next start reads.
+    ResetConfig();
+    DeviceTypes().Clear();
+    ASSERT_TRUE(Init());
+    EXPECT_EQ(Config().PingPeriod, 300);
+    EXPECT_TRUE(Config().Export.ExportToGif);
+    EXPECT_EQ(Config().LastCfgPage, cpPing);
+    EXPECT_EQ(DeviceTypes().Count(), types + 1);
+}
+
+TEST_F(CfgFormTest, ServicePageInstallsThroughTheInstallerAndAdjustsStartOptions)
+{
+    QStringList calls;
+    TCfgForm form;
+    form.SetServiceSystem({test::Home() + "units/", false}, [&](const QString& program, const QStringList& args) {
+        calls << program + " " + args.join(' ');
+        return TCommandResult{true, false, 0, {}};
+    });
+    Config().LaunchOnStartup = true;
+    Config().LaunchAsMinimized = false;
+    form.LoadFromSettings();
+    Find<QPushButton>(form, "btInstallService")->click();
+    EXPECT_TRUE(QFile::exists(test::Home() + "units/corvix.service"));
+    EXPECT_EQ(calls, (QStringList{"systemctl --user daemon-reload", "systemctl --user enable corvix.service"}));
+    EXPECT_FALSE(Find<QCheckBox>(form, "cbLaunchOnStartup")->isChecked());
+    EXPECT_TRUE(Find<QCheckBox>(form, "cbLaunchAsMinimized")->isChecked());
+    EXPECT_TRUE(Find<QCheckBox>(form, "cbShowTrayIcon")->isChecked());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("installed"));
+}
+
+TEST_F(CfgFormTest, LanguagePageCreatesUpdatesAndSwitchesLanguageFiles)
+{
+    QDir(test::Home() + "Languages").removeRecursively();
+    TCfgForm form;
+    form.LoadFromSettings();
+    form.ShowPage(cpLanguages);
+    form.show();
+    auto* page = form.findChild<TLanguageCfg*>();
+    ASSERT_NE(page, nullptr);
+    QStringList opened;
+    page->OpenTextFile = [&](const QString& file) { opened << file; };
+    QString name = "Deutsch";
+    page->AskName = [&](const QString& prompt, const QString& suggestion) -> std::optional<QString> {
+        EXPECT_EQ(prompt, "Language name");
+        EXPECT_EQ(suggestion, "My language");
+        return name;
+    };
+    auto* list = Find<QListWidget>(form, "lbLanguages");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), "English (United States)");
+
+    // The built-in English cannot be edited or updated.
+    Find<QPushButton>(form, "btEditLng")->click();
+    Find<QPushButton>(form, "btUpdateLng")->click();
+    EXPECT_EQ(messages, QStringList(2, GetItem("ImpossibleToEditLng")));
+    messages.clear();
+
+    // Create: the complete file, opened for editing, listed.
+    Find<QPushButton>(form, "btCreateLng")->click();
+    const QString file = test::Home() + "Languages/Deutsch.lng";
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_EQ(opened, QStringList{file});
+    EXPECT_TRUE(test::ReadFile(file).contains("# CfgForm"));
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text(), "Deutsch");
+
+    // Again: "already exists", answered No, leaves the file alone.
+    test::WriteHomeFile("Languages/Deutsch.lng", "Ping = Echo\r\nObsolete.Key = x\r\n");
+    answer = false;
+    Find<QPushButton>(form, "btCreateLng")->click();
+    EXPECT_EQ(questions, QStringList{"Language Deutsch already exists. Rewrite?"});
+    EXPECT_EQ(test::ReadFile(file), "Ping = Echo\r\nObsolete.Key = x\r\n");
+
+    // A name that is not a plain file name writes nothing.
+    name = "../Escaped";
+    Find<QPushButton>(form, "btCreateLng")->click();
+    EXPECT_FALSE(QFile::exists(test::Home() + "Escaped.lng"));
+    ASSERT_EQ(messages.size(), 1);
+    messages.clear();
+
+    // Update: obsolete keys out, new keys in, the numbers shown, the file opened.
+    list->setCurrentRow(1);
+    opened.clear();
+    Find<QPushButton>(form, "btUpdateLng")->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Update complete. Old keys: 1, new: ")) << messages[0].toStdString();
+    EXPECT_EQ(opened, QStringList{file});
+    EXPECT_FALSE(test::ReadFile(file).contains("Obsolete.Key"));
+    EXPECT_TRUE(test::ReadFile(file).startsWith("Ping = Echo\r\n"));
+
+    // Set as current: the language applies at once, the tree too.
+    list->setCurrentRow(1);
+    Find<QPushButton>(form, "btSetAsCurrent")->click();
+    EXPECT_EQ(Config().Language, "Deutsch");
+    EXPECT_EQ(Find<QTreeWidget>(form, "tvPages")->topLevelItem(cpPing)->text(0), "Echo");
+    EXPECT_EQ(list->currentItem()->text(), "Deutsch");
+
+    // The built-in English: after a restart.
+    messages.clear();
+    list->setCurrentRow(0);
+    Find<QPushButton>(form, "btSetAsCurrent")->click();
+    EXPECT_EQ(Config().Language, "");
+    EXPECT_EQ(messages, QStringList{"The internal language will be applied after restart."});
+    Strings().Add("Ping", "Ping"); // back to English for the other tests of this process
+}
