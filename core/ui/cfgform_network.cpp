@@ -252,6 +252,7 @@ QWidget* TCfgForm::BuildEMailPage()
 
     auto* form = new QWidget(page);
     form->setObjectName(QStringLiteral("pnEMail"));
+    grid->setContentsMargins(0, 0, 0, 0);
     form->setLayout(grid);
     form->setEnabled(false);
     followAuthentication(false);

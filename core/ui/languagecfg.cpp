@@ -64,6 +64,7 @@ TLanguageCfg::TLanguageCfg(QWidget* parent) : QWidget(parent)
 
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("lbLanguages"));
+    list_->setIconSize(QSize(16, 16));
     auto* setCurrent = PageButton(QStringLiteral("btSetAsCurrent"), QStringLiteral("&Set as Current"), this);
     auto* edit = PageButton(QStringLiteral("btEditLng"), QStringLiteral("&Edit"), this);
     auto* update = PageButton(QStringLiteral("btUpdateLng"), QStringLiteral("&Update to the new version"), this);
