@@ -8,6 +8,8 @@
 #include "core/ui/languagecfg.h"
 #include "core/userinterface.h"
 #include "map/configio.h"
+#include "map/device.h"
+#include "map/maps.h"
 #include "platform/autostart.h"
 
 #include <QCheckBox>
@@ -236,6 +238,11 @@ void TCfgForm::StoreToSettings()
 
     ReplaceDeviceTypes(DeviceTypes(), std::move(deviceTypes_));
     deviceTypes_ = TGroups();
+    // Devices point at their type: bind them to the new objects (a device
+    // whose type was deleted has none).
+    for (const auto& map : Maps())
+        for (const auto& device : map->Devices)
+            device->Refresh();
     LineTypes() = std::move(lineTypes_);
     lineTypes_ = TLineTypes();
     c.MenuForExtCmds = cbMenuForExtCmds_->isChecked();

@@ -8,6 +8,8 @@
 #include "core/ui/languagecfg.h"
 #include "core/userinterface.h"
 #include "map/configio.h"
+#include "map/device.h"
+#include "map/map.h"
 #include "map/maps.h"
 
 #include "tests/support/testenv.h"
@@ -292,4 +294,43 @@ TEST_F(CfgFormTest, LanguagePageCreatesUpdatesAndSwitchesLanguageFiles)
     EXPECT_EQ(Config().Language, "");
     EXPECT_EQ(messages, QStringList{"The internal language will be applied after restart."});
     Strings().Add("Ping", "Ping"); // back to English for the other tests of this process
+}
+
+TEST_F(CfgFormTest, OkRebindsDevicesAndAppliesTheLookOnlyToAMapInEditMode)
+{
+    TMap* map = Maps().Add(std::make_unique<TMap>());
+    SetCurrentMap(map);
+    map->EditMode = false;
+    auto* device = map->Devices.Add(std::make_unique<TDevice>());
+    device->GroupId = DeviceTypes()[0]->Id;
+    device->Refresh();
+    ASSERT_EQ(device->DeviceType, DeviceTypes()[0]);
+    const int indent = map->Appearance.Indent;
+
+    {
+        TCfgForm form;
+        form.LoadFromSettings(); // filling the page asks nothing
+        EXPECT_TRUE(questions.isEmpty());
+        answer = false; // stay in view mode
+        Find<QSpinBox>(form, "edIndent")->setValue(indent + 5);
+        ASSERT_EQ(questions.size(), 1);
+        EXPECT_EQ(questions[0], GetItem("EditModeRequired"));
+        Find<QPushButton>(form, "btOK")->click();
+    }
+    EXPECT_EQ(map->Appearance.Indent, indent); // a map in view mode keeps its look
+    // The device follows its type to the list the dialog put in place.
+    EXPECT_EQ(device->DeviceType, DeviceTypes().Find(device->GroupId));
+    EXPECT_NE(device->DeviceType, nullptr);
+
+    {
+        TCfgForm form;
+        form.LoadFromSettings();
+        answer = true; // switch to edit mode
+        Find<QSpinBox>(form, "edIndent")->setValue(indent + 5);
+        EXPECT_TRUE(map->EditMode);
+        Find<QPushButton>(form, "btOK")->click();
+    }
+    EXPECT_EQ(map->Appearance.Indent, indent + 5);
+    SetCurrentMap(nullptr);
+    Maps().FreeAndClear();
 }
