@@ -14,7 +14,9 @@
 
 #include "tests/support/testenv.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -333,4 +336,31 @@ TEST_F(CfgFormTest, OkRebindsDevicesAndAppliesTheLookOnlyToAMapInEditMode)
     EXPECT_EQ(map->Appearance.Indent, indent + 5);
     SetCurrentMap(nullptr);
     Maps().FreeAndClear();
+}
+
+TEST_F(CfgFormTest, AddOpensThePropertiesAndKeepsTheEntryOnlyOnOk)
+{
+    TCfgForm form;
+    form.LoadFromSettings();
+    auto* list = Find<QListWidget>(form, "lbLineTypes");
+    const int count = list->count();
+    const int nextId = form.EditedLineTypes().NewId() + 1; // the id the next Add takes
+    // Answer the properties dialog once it is up: name it and confirm, or cancel.
+    const auto answerDialog = [](bool ok) {
+        QTimer::singleShot(0, [ok] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            if (ok)
+                dialog->findChild<QLineEdit*>("edName")->setText("Radio link");
+            ok ? dialog->accept() : dialog->reject();
+        });
+    };
+    answerDialog(false);
+    Find<QPushButton>(form, "btAddLine")->click();
+    EXPECT_EQ(list->count(), count);
+    answerDialog(true);
+    Find<QPushButton>(form, "btAddLine")->click();
+    ASSERT_EQ(list->count(), count + 1);
+    EXPECT_EQ(list->currentItem()->text(), "Radio link");
+    EXPECT_GE(form.EditedLineTypes()[count]->Id, nextId);
 }
