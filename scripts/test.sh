@@ -26,7 +26,7 @@ ctest --test-dir build/test -j "$JOBS" --output-on-failure --timeout 600
 echo "== fuzzing"
 FUZZ_SECONDS=${FUZZ_SECONDS:-20}
 for target in build/fuzz/fuzz/fuzz_*; do
-    [[ -x "$target" ]] || continue
+    [[ -f "$target" && -x "$target" ]] || continue
     name=$(basename "$target")
     corpus="build/fuzz/corpus/$name"
     mkdir -p "$corpus"
