@@ -8,6 +8,10 @@
 #include "core/strholder.h"
 #include "map/linkedmaps.h"
 #include "map/maps.h"
+#include "mapview/errorindicator.h"
+#include "mapview/mappanel.h"
+#include "mapview/maptabs.h"
+#include "mapview/mapview.h"
 #include "map/mapsettings.h"
 #include "map/mapshistory.h"
 #include "monitor/monitorcycle.h"
@@ -15,9 +19,7 @@
 #include "shell/appcore.h"
 #include "shell/documents.h"
 #include "shell/versioncheck.h"
-#include "shell/window/errorindicator.h"
 #include "shell/window/errorsform.h"
-#include "shell/window/mappanel.h"
 #include "shell/window/trayicons.h"
 
 #include <QApplication>
@@ -31,15 +33,12 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
-#include <QScrollArea>
 #include <QUrl>
 #include <QStatusBar>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QToolBar>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace corvix {
 
@@ -53,7 +52,6 @@ QString Fill(const QString& text, const QString& value)
     return result.replace(QStringLiteral("%s"), value).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-QString MapCaption(const TMap& map) { return QFileInfo(AbsoluteFileName(map.FileName)).completeBaseName(); }
 
 } // namespace
 
@@ -67,13 +65,14 @@ public:
     void ShowStatus(const QString& text) override { form_.Status(text); }
     void Reset(bool) override { form_.Reset(); }
     void UpdateTrayIcon() override { form_.UpdateTrayIcon(); }
-    void RedrawDevice(TMap&, TDevice& device) override
+    void LockCanvas() override { form_.MapView()->LockCanvas(); }
+    void UnlockCanvas() override { form_.MapView()->UnlockCanvas(); }
+    void RedrawDevice(TMap& map, TDevice& device) override { form_.MapView()->RedrawDevice(map, device); }
+    void RedrawExtraAddress(TMap& map, TDevice& device, int index) override
     {
-        form_.mapPanel_->update(device.FullLeft() - 2, device.FullTop() - 2, device.FullWidth() + 4,
-                                device.FullHeight() + 4);
+        form_.MapView()->RedrawExtraAddress(map, device, index);
     }
-    void RedrawExtraAddress(TMap&, TDevice&, int) override { form_.mapPanel_->update(); }
-    void RepaintMapView() override { form_.mapPanel_->update(); }
+    void RepaintMapView() override { form_.MapView()->RepaintDeviceWindow(); }
 
 private:
     TTamrixMainForm& form_;
@@ -95,15 +94,14 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
     CreateStatusBar();
     CreateTray();
 
-    errorIndicator_ = std::make_unique<TErrorIndicator>(scrollBox_);
-    errorIndicator_->move(4, 4);
-    connect(errorIndicator_.get(), &TErrorIndicator::Clicked, this, [this] {
+    TErrorIndicator* indicator = MapView()->ErrorIndicator();
+    connect(MapView(), &TMapView::ErrorIndicatorClicked, this, [this] {
         if (!NotReady())
             TErrorsForm::ShowErrors(this);
     });
-    ErrorList().SetIndicator(errorIndicator_.get());
+    ErrorList().SetIndicator(indicator);
     if (!ErrorList().Entries().isEmpty())
-        errorIndicator_->ShowIndicator(); // errors of the start-up (an unreadable map)
+        indicator->ShowIndicator(); // errors of the start-up (an unreadable map)
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
@@ -250,43 +248,22 @@ void TTamrixMainForm::CreateMenus()
 
 void TTamrixMainForm::CreateCentre()
 {
-    auto* centre = new QWidget(this);
-    centre->setObjectName(QStringLiteral("PanelMap"));
-    auto* layout = new QVBoxLayout(centre);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    auto* tabRow = new QHBoxLayout;
-    tabRow->setContentsMargins(0, 0, 2, 0);
-    tabs_ = new QTabBar(centre);
-    tabs_->setObjectName(QStringLiteral("TabControlMaps"));
-    tabs_->setExpanding(false);
-    tabs_->setDocumentMode(true);
-    btCloseMap_ = new QToolButton(centre);
-    btCloseMap_->setObjectName(QStringLiteral("btCloseMap"));
-    btCloseMap_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    btCloseMap_->setAutoRaise(true);
-    btCloseMap_->setToolTip(QStringLiteral("Close map"));
-    connect(btCloseMap_, &QToolButton::clicked, this, &TTamrixMainForm::CloseMap);
-    tabRow->addWidget(tabs_, 1);
-    tabRow->addWidget(btCloseMap_, 0, Qt::AlignTop);
-    layout->addLayout(tabRow);
-
-    scrollBox_ = new QScrollArea(centre);
-    scrollBox_->setObjectName(QStringLiteral("ScrollBox1"));
-    scrollBox_->setWidgetResizable(false);
-    mapPanel_ = new TMapPanel;
-    scrollBox_->setWidget(mapPanel_);
-    layout->addWidget(scrollBox_, 1);
-    setCentralWidget(centre);
-
-    connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
-        if (refreshingTabs_ || NotReady() || index < 0)
-            return;
-        if (TMap* map = Maps().Find(tabs_->tabData(index).toInt()))
-            SelectMap(map, false);
+    mapPanel_ = new TMapPanel(this);
+    setCentralWidget(mapPanel_);
+    MapView()->SetNotReady([this] { return NotReady(); });
+    connect(mapPanel_, &TMapPanel::StatusText, this, &TTamrixMainForm::Status);
+    connect(mapPanel_, &TMapPanel::MapSelected, this, &TTamrixMainForm::MapSelected);
+    connect(mapPanel_, &TMapPanel::TabSwitched, this, [this] { Reset(); });
+    connect(mapPanel_, &TMapPanel::CloseCurrentMapRequested, this, &TTamrixMainForm::CloseMap);
+    connect(MapView(), &TMapView::BringToFrontRequested, this, [this] {
+        if (!NotReady())
+            ShowAppMainForm();
     });
 }
+
+TMapView* TTamrixMainForm::MapView() const { return mapPanel_->View(); }
+
+QTabBar* TTamrixMainForm::Tabs() const { return mapPanel_->Tabs(); }
 
 void TTamrixMainForm::CreateStatusBar()
 {
@@ -378,6 +355,7 @@ void TTamrixMainForm::InitMinimizedState(bool showSwitch)
 void TTamrixMainForm::MinimizeMainForm()
 {
     Checkpoint("M.TTMF.MinimizeMainForm");
+    MapView()->SetAnimated(false);
     if (Config().MinimizeInTray && TrayUsable()) {
         hide();
         if (firstRun_) {
@@ -401,6 +379,7 @@ void TTamrixMainForm::ShowAppMainForm()
     Checkpoint("M.TTMF.ShowAppMainForm");
     if (minimized_) {
         minimized_ = false;
+        MapView()->SetAnimated(true);
         showNormal();
         raise();
         activateWindow();
@@ -506,30 +485,11 @@ void TTamrixMainForm::RebuildReopenMenu()
     }
 }
 
-void TTamrixMainForm::RefreshTabs()
-{
-    refreshingTabs_ = true;
-    const std::vector<TMap*> maps = documents::OpenMaps();
-    while (tabs_->count() > int(maps.size()))
-        tabs_->removeTab(tabs_->count() - 1);
-    int current = -1;
-    for (int i = 0; i < int(maps.size()); ++i) {
-        if (i >= tabs_->count())
-            tabs_->addTab(QString());
-        tabs_->setTabText(i, MapCaption(*maps[std::size_t(i)]));
-        tabs_->setTabToolTip(i, AbsoluteFileName(maps[std::size_t(i)]->FileName));
-        tabs_->setTabData(i, maps[std::size_t(i)]->MapId);
-        if (maps[std::size_t(i)] == CurrentMap())
-            current = i;
-    }
-    tabs_->setCurrentIndex(current);
-    refreshingTabs_ = false;
-}
-
 void TTamrixMainForm::RefreshMapView()
 {
-    mapPanel_->SetMap(CurrentMap());
-    RefreshTabs();
+    MapView()->UpdateMaxPos();
+    MapView()->RepaintDeviceWindow();
+    mapPanel_->Tabs()->UpdateMapsTabs();
     Reset();
 }
 
@@ -537,14 +497,20 @@ void TTamrixMainForm::RefreshMapView()
 
 void TTamrixMainForm::SelectMap(TMap* map, bool reload)
 {
-    Checkpoint("M.TTMF.SelectMap");
-    if (!map)
-        return;
-    const bool changed = documents::SelectMap(map);
-    if (reload)
+    if (map)
+        mapPanel_->SelectMap(map, reload);
+}
+
+// The window's part of switching maps, after the view and the tabs.
+void TTamrixMainForm::MapSelected(TMap* map, bool changed, bool force, bool wasClosed)
+{
+    Checkpoint("M.TTMF.MapSelected");
+    if (force || wasClosed)
         UpdateMaps();
-    RefreshMapView();
-    if ((changed || reload) && initialized_ && !minimized_)
+    if (force || !map->UndoList || map->UndoList->empty())
+        ClearUndo(*map);
+    Reset();
+    if (changed && initialized_ && !minimized_)
         core_.Monitor().PingTotally();
 }
 
@@ -740,7 +706,7 @@ void TTamrixMainForm::closeEvent(QCloseEvent* event)
     timerCheck_.stop();
     trayIcon_->setContextMenu(nullptr);
     trayIcon_->hide();
-    mapPanel_->SetMap(nullptr);
+    MapView()->SetAnimated(false);
     core_.SetHost(nullptr);
     ErrorList().SetIndicator(nullptr);
     // The settings once more: the map questions may have changed the shown map.

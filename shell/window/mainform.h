@@ -14,17 +14,15 @@
 class QAction;
 class QLabel;
 class QMenu;
-class QScrollArea;
 class QSystemTrayIcon;
 class QTabBar;
-class QToolButton;
 
 namespace corvix {
 
 class TAppCore;
-class TErrorIndicator;
 class TMap;
 class TMapPanel;
+class TMapView;
 class TVersionCheck;
 
 // The main window: the shown map in its tabs, the menus and tool bar of the
@@ -89,7 +87,8 @@ public:
     void SetSaveFileChooser(TFileChooser chooser) { saveChooser_ = std::move(chooser); }
 
     TMapPanel* MapPanel() const { return mapPanel_; }
-    QTabBar* Tabs() const { return tabs_; }
+    TMapView* MapView() const;
+    QTabBar* Tabs() const;
     QLabel* StatusPanel(int index) const;
     QSystemTrayIcon* TrayIcon() const { return trayIcon_; }
     // Repaints the map view and the tabs after the maps changed.
@@ -109,7 +108,7 @@ private:
     void CreateCentre();
     void CreateStatusBar();
     void CreateTray();
-    void RefreshTabs();
+    void MapSelected(TMap* map, bool changed, bool force, bool wasClosed);
     void RebuildReopenMenu();
     void UpdateActionsState();
     void UpdatePauseAction();
@@ -120,7 +119,6 @@ private:
     TAppCore& core_;
     const bool runAsService_;
     std::unique_ptr<THost> host_;
-    std::unique_ptr<TErrorIndicator> errorIndicator_;
 
     bool initialized_ = false;
     bool closing_ = false;
@@ -132,16 +130,12 @@ private:
     QString pendingNewVersion_;
 
     TMapPanel* mapPanel_ = nullptr;
-    QScrollArea* scrollBox_ = nullptr;
-    QTabBar* tabs_ = nullptr;
-    QToolButton* btCloseMap_ = nullptr;
     QLabel* panels_[4] = {};
     QSystemTrayIcon* trayIcon_ = nullptr;
     QMenu* trayMenu_ = nullptr;
     QMenu* menuReopen_ = nullptr;
     QTimer timerCheck_;
     TVersionCheck* versionCheck_ = nullptr;
-    bool refreshingTabs_ = false;
 
     QAction* actNew_ = nullptr;
     QAction* actOpen_ = nullptr;

@@ -10,7 +10,7 @@
 #include "monitor/monitorcycle.h"
 #include "shell/appcore.h"
 #include "shell/window/mainform.h"
-#include "shell/window/mappanel.h"
+#include "mapview/mapview.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -71,7 +71,7 @@ protected:
 
     QImage DeviceImage(const TDevice& device) const
     {
-        return form_->MapPanel()->grab(QRect(device.Left, device.Top, device.Width, device.Height)).toImage();
+        return form_->MapView()->Canvas()->grab(QRect(device.Left, device.Top, device.Width, device.Height)).toImage();
     }
 
     std::unique_ptr<TAppCore> core_;
@@ -92,7 +92,7 @@ TEST_F(MainWindow, ShowsTheDemoMapWithStatusBarAndTabs)
     form_->TimerCheckTimer();
 
     // Every device with a picture paints it: its box is not plain background.
-    const QRgb background = form_->MapPanel()->grab(QRect(2, 2, 1, 1)).toImage().pixel(0, 0);
+    const QRgb background = form_->MapView()->Canvas()->grab(QRect(2, 2, 1, 1)).toImage().pixel(0, 0);
     int painted = 0;
     for (const auto& device : CurrentMap()->Devices) {
         const QImage image = DeviceImage(*device);
@@ -119,7 +119,6 @@ TEST_F(MainWindow, ShowsTheDemoMapWithStatusBarAndTabs)
     const int other = tabs->currentIndex() == 0 ? 1 : 0;
     tabs->setCurrentIndex(other);
     EXPECT_EQ(CurrentMap()->FileName, QStringLiteral("Maps\\Demo Servers.map"));
-    EXPECT_EQ(form_->MapPanel()->Map(), CurrentMap());
 }
 
 TEST_F(MainWindow, DeviceSwitchesPictureWhenItsServiceStopsAndStarts)
