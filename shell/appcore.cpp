@@ -13,6 +13,7 @@
 #include "monitor/monitorcycle.h"
 #include "monitor/plugins.h"
 #include "shell/commandline.h"
+#include "shell/documents.h"
 #include "shell/shellsettings.h"
 
 #if __has_include("monitor/pingdispatcher.h")
@@ -62,6 +63,8 @@ void TAppCore::Start(const QStringList& arguments)
         MapSettings().MapFile = RelativeFileName(mapFile);
     InitMaps();
     UpdateMaps(); // linked maps are loaded and monitored too
+    for (const auto& map : Maps())
+        documents::MeasureDevices(*map);
 
     const QString language = Config().Language.trimmed();
     if (!language.isEmpty() && !Strings().Load(language))

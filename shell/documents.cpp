@@ -22,6 +22,12 @@ bool SelectMap(TMap* map)
     return changed;
 }
 
+void MeasureDevices(TMap& map)
+{
+    for (const auto& device : map.Devices)
+        device->UpdateSize();
+}
+
 TMap* Load(const QString& fileName, bool reload)
 {
     Checkpoint("MFU.TTMF.Load");
@@ -30,6 +36,8 @@ TMap* Load(const QString& fileName, bool reload)
     const TShownMap shown = LoadMapForShow(fileName, reload);
     if (shown.IsNew && shown.Map)
         ClearUndo(*shown.Map);
+    for (const auto& map : Maps())
+        MeasureDevices(*map);
     SelectMap(shown.Map);
     return shown.Map;
 }

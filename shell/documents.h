@@ -19,6 +19,11 @@ namespace documents {
 // shown map changed.
 bool SelectMap(TMap* map);
 
+// Sizes of every device of the map (picture box and caption frame) from its
+// type's picture and the map's name font; a map read from a file needs it
+// before it is painted.
+void MeasureDevices(TMap& map);
+
 // "Load": the map of the file, found among the loaded ones or loaded (with
 // its linked maps); reload reads an open one from its file again.  The
 // result is shown; nullptr only for an empty name.

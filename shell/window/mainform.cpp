@@ -507,6 +507,10 @@ void TTamrixMainForm::MapSelected(TMap* map, bool changed, bool force, bool wasC
     Checkpoint("M.TTMF.MapSelected");
     if (force || wasClosed)
         UpdateMaps();
+    for (const auto& loaded : Maps())
+        documents::MeasureDevices(*loaded); // maps read just now (linked ones too)
+    if (force || wasClosed)
+        MapView()->RepaintDeviceWindow();
     if (force || !map->UndoList || map->UndoList->empty())
         ClearUndo(*map);
     Reset();
@@ -619,6 +623,8 @@ void TTamrixMainForm::Load(const QString& fileName, bool reload)
     const TShownMap shown = LoadMapForShow(RelativeFileName(fileName), reload);
     if (shown.IsNew && shown.Map)
         ClearUndo(*shown.Map);
+    for (const auto& loaded : Maps())
+        documents::MeasureDevices(*loaded);
     SelectMap(shown.Map, false);
 }
 

@@ -105,6 +105,17 @@ TEST_F(MainWindow, ShowsTheDemoMapWithStatusBarAndTabs)
     }
     EXPECT_GE(painted, 8);
 
+    // Names are painted under the pictures.
+    const TDevice* router = Device(QStringLiteral("Router"));
+    ASSERT_NE(router, nullptr);
+    ASSERT_FALSE(router->NameFrame.isEmpty());
+    const QImage name = form_->MapView()->Canvas()->grab(router->NameFrame).toImage();
+    int ink = 0;
+    for (int y = 0; y < name.height(); ++y)
+        for (int x = 0; x < name.width(); ++x)
+            ink += name.pixel(x, y) != background;
+    EXPECT_GT(ink, 10);
+
     const QRegularExpression counts(QStringLiteral("^(\\d+)/(\\d+)/(\\d+)$"));
     const auto match = counts.match(form_->StatusPanel(2)->text());
     ASSERT_TRUE(match.hasMatch()) << form_->StatusPanel(2)->text().toStdString();
