@@ -11,15 +11,12 @@
 #include "map/mapsettings.h"
 #include "map/mapshistory.h"
 #include "monitor/monitorcycle.h"
+#include "monitor/pingdispatcher.h"
 #include "monitor/plugins.h"
 #include "shell/commandline.h"
 #include "shell/documents.h"
 #include "shell/shellsettings.h"
 
-#if __has_include("monitor/pingdispatcher.h")
-#include "monitor/pingdispatcher.h"
-#define CORVIX_HAS_PING_DISPATCHER 1
-#endif
 
 #include <QFileInfo>
 
@@ -78,10 +75,8 @@ void TAppCore::Start(const QStringList& arguments)
 
 void TAppCore::CreateDispatcher()
 {
-#ifdef CORVIX_HAS_PING_DISPATCHER
     // Unparented: the core decides when it goes, before the plug-ins.
     dispatcher_ = std::make_unique<TPingDispatcher>(*monitor_, nullptr);
-#endif
     monitor_->SetDispatcher(dispatcher_.get());
 }
 
@@ -93,9 +88,7 @@ void TAppCore::ApplySettings()
     settings.PingPeriod = config.PingPeriod;
     settings.PingTimeOut = config.PingTimeOut;
     settings.EcomonyPingMode = config.EcomonyPingMode;
-#ifdef CORVIX_HAS_PING_DISPATCHER
     settings.EasyPingMode = config.EasyPingMode;
-#endif
     settings.ExportToBitmap = config.Export.ExportToBitmap;
     settings.ExportToGif = config.Export.ExportToGif;
 }
@@ -109,6 +102,12 @@ void TAppCore::StartMonitoring(bool immediately)
         monitor_->PingTotally();
     else
         monitor_->PeriodTimer().start(std::max(1, monitor_->Settings().PingPeriod) * 1000);
+}
+
+void TAppCore::SetStatusSink(std::function<void(const QString&)> sink)
+{
+    if (dispatcher_)
+        dispatcher_->SetStatusSink(std::move(sink));
 }
 
 void TAppCore::SetHost(IMonitorHost* host)

@@ -4,13 +4,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace corvix {
 
 class IMonitorHost;
-class IPingDispatcher;
 class TMonitor;
+class TPingDispatcher;
 
 // The program without its windows: the program-wide stores and engines in
 // their start-up order, the monitoring cycle and its workers, and their
@@ -44,6 +45,8 @@ public:
 
     TMonitor& Monitor() { return *monitor_; }
     void SetHost(IMonitorHost* host);
+    // Where the workers' progress texts go (the status bar); empty: nowhere.
+    void SetStatusSink(std::function<void(const QString&)> sink);
 
     bool Initialized() const { return initialized_; }
     bool Closing() const { return closing_; }
@@ -59,7 +62,7 @@ private:
     void CreateDispatcher();
 
     std::unique_ptr<TMonitor> monitor_;
-    std::unique_ptr<IPingDispatcher> dispatcher_;
+    std::unique_ptr<TPingDispatcher> dispatcher_;
     bool initialized_ = false;
     bool closing_ = false;
     bool released_ = false;

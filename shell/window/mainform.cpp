@@ -114,6 +114,10 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
     Status(GetItem(QStringLiteral("Init")));
 
     core_.SetHost(host_.get());
+    core_.SetStatusSink([this](const QString& text) {
+        if (!NotReady())
+            Status(text);
+    });
     connect(&timerCheck_, &QTimer::timeout, this, &TTamrixMainForm::TimerCheckTimer);
     timerCheck_.setInterval(500);
     setAcceptDrops(true);
@@ -127,6 +131,7 @@ TTamrixMainForm::~TTamrixMainForm()
     ConfigHooks().MainWindowPlacement = {};
     ErrorList().SetIndicator(nullptr);
     core_.SetHost(nullptr);
+    core_.SetStatusSink({});
 }
 
 QAction* TTamrixMainForm::MakeAction(const char* name, const QString& text, const QKeySequence& key)
@@ -714,6 +719,7 @@ void TTamrixMainForm::closeEvent(QCloseEvent* event)
     trayIcon_->hide();
     MapView()->SetAnimated(false);
     core_.SetHost(nullptr);
+    core_.SetStatusSink({});
     ErrorList().SetIndicator(nullptr);
     // The settings once more: the map questions may have changed the shown map.
     core_.SaveSettings();
