@@ -3,7 +3,26 @@
 #include "core/filenames.h"
 #include "map/maps.h"
 
+#include <QRegularExpression>
+
 namespace corvix {
+namespace {
+
+// A status text as plain text for the journal: the hint markup removed and
+// the placeholders filled ("%Status" is said by "is up/down" already).
+QString PlainStatus(const QString& status, const QString& name, const QString& address)
+{
+    static const QRegularExpression tags(QStringLiteral("</?[biu]>"), QRegularExpression::CaseInsensitiveOption);
+    QString text = status;
+    text.remove(tags);
+    text.replace(QStringLiteral("%Status"), QString(), Qt::CaseInsensitive);
+    text.replace(QStringLiteral("%Address"), address, Qt::CaseInsensitive);
+    text.replace(QStringLiteral("%IP"), address, Qt::CaseInsensitive);
+    text.replace(QStringLiteral("%Name"), name, Qt::CaseInsensitive);
+    return text.simplified();
+}
+
+} // namespace
 
 QStringList TStateChangeLog::Collect(const TMaps& maps)
 {
@@ -26,7 +45,7 @@ QStringList TStateChangeLog::Collect(const TMaps& maps)
             if (!device->Address.isEmpty() && !name.contains(device->Address))
                 line += QStringLiteral(" (") + device->Address + u')';
             line += device->Alive ? QStringLiteral(" is up") : QStringLiteral(" is down");
-            const QString status = device->StatusText.simplified();
+            const QString status = PlainStatus(device->StatusText, name, device->Address);
             if (!device->Alive && !status.isEmpty())
                 line += QStringLiteral(": ") + status;
             lines << line;

@@ -111,7 +111,8 @@ TEST(Service, MonitorsReportsReadyAndSavesOnSigterm)
         }, StartMs) && out.contains(text);
     };
     EXPECT_TRUE(printed("Service.map: Open service (127.0.0.1) is up")) << out.toStdString();
-    EXPECT_TRUE(printed("Service.map: Closed service (127.0.0.1) is down")) << out.toStdString();
+    EXPECT_TRUE(printed("Service.map: Closed service (127.0.0.1) is down: ")) << out.toStdString();
+    EXPECT_FALSE(out.contains("<b>") || out.contains("%Address")) << "plain text for the journal";
 
     // The open service stops: the change reaches the journal.
     listening.close();
