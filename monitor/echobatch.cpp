@@ -4,11 +4,11 @@
 #include "monitor/addresscachelookup.h"
 #include "monitor/addresscachepool.h"
 #include "monitor/icmppacket.h"
+#include "monitor/icmpreceive.h"
 #include "monitor/ipstatus.h"
 
 #include <QRandomGenerator>
 
-#include <linux/errqueue.h>
 #include <linux/icmp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -406,38 +406,19 @@ struct TEchoBatch::Impl {
     // holds the request we sent, the control data the ICMP type and code.
     void ReadErrorQueue()
     {
-        for (;;) {
-            sockaddr_in target{};
-            alignas(cmsghdr) char control[512];
-            iovec iov{buffer.data(), buffer.size()};
-            msghdr msg{};
-            msg.msg_name = &target;
-            msg.msg_namelen = sizeof target;
-            msg.msg_iov = &iov;
-            msg.msg_iovlen = 1;
-            msg.msg_control = control;
-            msg.msg_controllen = sizeof control;
-            const ssize_t length = ::recvmsg(socket.Get(), &msg, MSG_ERRQUEUE | MSG_DONTWAIT);
-            if (length < 0)
-                break;
-            const std::span<const std::uint8_t> icmp(buffer.data(), size_t(length));
+        TQueuedIcmpError error;
+        while (ReceiveQueuedIcmpError(socket.Get(), buffer, error)) {
+            const std::span<const std::uint8_t> icmp = error.Request;
             if (icmp.size() < kIcmpHeaderSize || icmp[0] != kIcmpEchoRequest)
                 continue;
-            const int index = Waiter(EchoSequence(icmp), target.sin_addr.s_addr);
+            const int index = Waiter(EchoSequence(icmp), error.Target);
             if (index < 0 || !DataMatches(index, icmp.subspan(kIcmpHeaderSize), true))
                 continue;
-            for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
-                if (c->cmsg_level != SOL_IP || c->cmsg_type != IP_RECVERR)
-                    continue;
-                sock_extended_err error{};
-                std::memcpy(&error, CMSG_DATA(c), sizeof error);
-                if (error.ee_origin == SO_EE_ORIGIN_ICMP)
-                    FinishWith(index, TEchoOutcome::RouterAnswer,
-                               IpStatusFromIcmpError(error.ee_type, error.ee_code));
-                else if (error.ee_origin == SO_EE_ORIGIN_LOCAL)
-                    FinishWith(index, TEchoOutcome::Failed,
-                               IpStatusFromErrno(static_cast<int>(error.ee_errno)));
-            }
+            if (error.Origin == TQueuedIcmpError::Icmp)
+                FinishWith(index, TEchoOutcome::RouterAnswer,
+                           IpStatusFromIcmpError(error.Type, error.Code));
+            else if (error.Origin == TQueuedIcmpError::Local)
+                FinishWith(index, TEchoOutcome::Failed, IpStatusFromErrno(error.Errno));
         }
         // A pending socket error without a queued message would wake every poll.
         int pending = 0;
@@ -452,13 +433,8 @@ struct TEchoBatch::Impl {
             ReadErrorQueue();
         for (;;) {
             sockaddr_in source{};
-            iovec iov{buffer.data(), buffer.size()};
             msghdr msg{};
-            msg.msg_name = &source;
-            msg.msg_namelen = sizeof source;
-            msg.msg_iov = &iov;
-            msg.msg_iovlen = 1;
-            const ssize_t length = ::recvmsg(socket.Get(), &msg, MSG_DONTWAIT);
+            const ssize_t length = ReceiveIcmp(socket.Get(), buffer, {}, MSG_DONTWAIT, source, msg);
             if (length < 0)
                 return;
             const auto now = Clock::now();

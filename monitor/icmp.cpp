@@ -2,9 +2,9 @@
 
 #include "monitor/addresscachelookup.h"
 #include "monitor/icmppacket.h"
+#include "monitor/icmpreceive.h"
 #include "monitor/ipstatus.h"
 
-#include <linux/errqueue.h>
 #include <linux/icmp.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -242,15 +242,9 @@ bool TICMP::ReadDatagramReply(std::uint16_t sequence, const QByteArray& data)
     std::vector<std::uint8_t> buffer(kReceiveBufferSize);
     sockaddr_in source{};
     alignas(cmsghdr) char control[256];
-    iovec iov{buffer.data(), buffer.size()};
     msghdr msg{};
-    msg.msg_name = &source;
-    msg.msg_namelen = sizeof source;
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
-    msg.msg_control = control;
-    msg.msg_controllen = sizeof control;
-    const ssize_t length = ::recvmsg(socket_.Get(), &msg, MSG_DONTWAIT);
+    const ssize_t length =
+        ReceiveIcmp(socket_.Get(), buffer, control, MSG_DONTWAIT, source, msg);
     if (length < static_cast<ssize_t>(kIcmpHeaderSize))
         return false;
     const std::span<const std::uint8_t> icmp(buffer.data(), static_cast<std::size_t>(length));
@@ -279,22 +273,10 @@ bool TICMP::ReadDatagramReply(std::uint16_t sequence, const QByteArray& data)
 // offender is the router (or this host) that answered.
 bool TICMP::ReadErrorQueue(std::uint16_t sequence, const QByteArray& data, bool& finished)
 {
-    for (;;) {
-        std::vector<std::uint8_t> buffer(kReceiveBufferSize);
-        sockaddr_in target{};
-        alignas(cmsghdr) char control[512];
-        iovec iov{buffer.data(), buffer.size()};
-        msghdr msg{};
-        msg.msg_name = &target;
-        msg.msg_namelen = sizeof target;
-        msg.msg_iov = &iov;
-        msg.msg_iovlen = 1;
-        msg.msg_control = control;
-        msg.msg_controllen = sizeof control;
-        const ssize_t length = ::recvmsg(socket_.Get(), &msg, MSG_ERRQUEUE | MSG_DONTWAIT);
-        if (length < 0)
-            return false;
-        const std::span<const std::uint8_t> icmp(buffer.data(), static_cast<std::size_t>(length));
+    std::vector<std::uint8_t> buffer(kReceiveBufferSize);
+    TQueuedIcmpError error;
+    while (ReceiveQueuedIcmpError(socket_.Get(), buffer, error)) {
+        const std::span<const std::uint8_t> icmp = error.Request;
         // The router quotes the start of the request: it must be ours.
         const auto quoted = icmp.size() >= kIcmpHeaderSize
                                 ? icmp.subspan(kIcmpHeaderSize,
@@ -302,28 +284,21 @@ bool TICMP::ReadErrorQueue(std::uint16_t sequence, const QByteArray& data, bool&
                                                                      data.size()))
                                 : icmp;
         if (icmp.size() < kIcmpHeaderSize || icmp[0] != kIcmpEchoRequest ||
-            EchoSequence(icmp) != sequence || target.sin_addr.s_addr != address_ ||
+            EchoSequence(icmp) != sequence || error.Target != address_ ||
             std::memcmp(quoted.data(), data.constData(), quoted.size()) != 0)
             continue; // an answer to an earlier request
-        for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
-            if (c->cmsg_level != SOL_IP || c->cmsg_type != IP_RECVERR)
-                continue;
-            const auto* error = reinterpret_cast<const sock_extended_err*>(CMSG_DATA(c));
-            if (error->ee_origin == SO_EE_ORIGIN_ICMP) {
-                sockaddr_in offender{};
-                std::memcpy(&offender, SO_EE_OFFENDER(error), sizeof offender);
-                SetRouterAnswer(offender.sin_addr.s_addr,
-                                IpStatusFromIcmpError(error->ee_type, error->ee_code));
-                return true;
-            }
-            if (error->ee_origin == SO_EE_ORIGIN_LOCAL) {
-                errorCode_ = IpStatusFromErrno(static_cast<int>(error->ee_errno));
-                reply_.Status = errorCode_;
-                finished = true;
-                return false;
-            }
+        if (error.Origin == TQueuedIcmpError::Icmp) {
+            SetRouterAnswer(error.Offender, IpStatusFromIcmpError(error.Type, error.Code));
+            return true;
+        }
+        if (error.Origin == TQueuedIcmpError::Local) {
+            errorCode_ = IpStatusFromErrno(error.Errno);
+            reply_.Status = errorCode_;
+            finished = true;
+            return false;
         }
     }
+    return false;
 }
 
 // A raw socket reads whole IP datagrams: echo replies to our identifier and
