@@ -27,19 +27,30 @@ std::unique_ptr<TPingInfo> Request(const QString& address)
     return info;
 }
 
+std::vector<std::unique_ptr<TPingInfo>> Requests(const QStringList& addresses)
+{
+    std::vector<std::unique_ptr<TPingInfo>> infos;
+    for (const QString& a : addresses)
+        infos.push_back(Request(a));
+    return infos;
+}
+
+// A batch report that records the verdicts by address text.
+TEchoBatch::Report CollectInto(std::map<QString, Verdict>& verdicts)
+{
+    return [&verdicts](std::unique_ptr<TPingInfo> info, const TEchoOutcome& outcome) {
+        Verdict& v = verdicts[info->Address];
+        EchoVerdict(outcome, v.alive, v.text);
+        ++v.reports;
+    };
+}
+
 // Runs one batch over the addresses; the verdicts by address text.
 std::map<QString, Verdict> RunBatch(const QStringList& addresses, TEchoBatch::Options options)
 {
     std::map<QString, Verdict> verdicts;
-    TEchoBatch batch(options, [&](std::unique_ptr<TPingInfo> info, const TEchoOutcome& outcome) {
-        Verdict& v = verdicts[info->Address];
-        EchoVerdict(outcome, v.alive, v.text);
-        ++v.reports;
-    });
-    std::vector<std::unique_ptr<TPingInfo>> infos;
-    for (const QString& a : addresses)
-        infos.push_back(Request(a));
-    batch.Run(std::move(infos));
+    TEchoBatch batch(options, CollectInto(verdicts));
+    batch.Run(Requests(addresses));
     return verdicts;
 }
 
@@ -83,15 +94,8 @@ TEST_P(EchoBatchLoopback, EveryTargetAnsweredExactlyOnce)
         options.MaxOutstanding = 200; // the window moves many times
         options.Burst = 16;
         std::map<QString, Verdict> verdicts;
-        TEchoBatch batch(options, [&](std::unique_ptr<TPingInfo> info, const TEchoOutcome& o) {
-            Verdict& v = verdicts[info->Address];
-            EchoVerdict(o, v.alive, v.text);
-            ++v.reports;
-        });
-        std::vector<std::unique_ptr<TPingInfo>> infos;
-        for (const QString& a : addresses)
-            infos.push_back(Request(a));
-        batch.Run(std::move(infos));
+        TEchoBatch batch(options, CollectInto(verdicts));
+        batch.Run(Requests(addresses));
         EXPECT_EQ(batch.Transport(), GetParam());
         EXPECT_LE(batch.PeakOutstanding(), 200);
         ASSERT_EQ(verdicts.size(), size_t(addresses.size()));
