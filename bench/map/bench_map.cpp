@@ -2,6 +2,7 @@
 // is written, loaded and saved; loading is compared with QSettings reading
 // the same file, and the heap taken by the loaded map and by one undo
 // snapshot of it is measured.  Prints figures only.
+#include "bench/benchutil.h"
 #include "core/inifile.h"
 #include "map/devicetypes.h"
 #include "map/map.h"
@@ -10,17 +11,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <malloc.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 using namespace corvix;
 
@@ -65,19 +62,6 @@ void Fill(TMap& map, int devices, int lines, int labels)
     }
 }
 
-double MedianMs(const std::function<void()>& run)
-{
-    std::vector<double> times;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 std::size_t HeapInUse()
 {
     malloc_trim(0);
@@ -109,15 +93,15 @@ int main(int argc, char** argv)
     std::printf("map: %d devices, %d lines, %d labels, %lld bytes\n", DeviceCount, LineCount, LabelCount,
                 static_cast<long long>(QFileInfo(path).size()));
 
-    const double loadMs = MedianMs([&] {
+    const double loadMs = MedianMs(Runs, [&] {
         TMap map;
         map.Load(name, true);
     });
-    const double parseMs = MedianMs([&] {
+    const double parseMs = MedianMs(Runs, [&] {
         TMyIniFile ini(name);
         ini.Load();
     });
-    const double qsettingsMs = MedianMs([&] {
+    const double qsettingsMs = MedianMs(Runs, [&] {
         QSettings settings(path, QSettings::IniFormat);
         int values = 0;
         for (const QString& key : settings.allKeys())
@@ -127,7 +111,7 @@ int main(int argc, char** argv)
     });
     TMap loaded;
     loaded.Load(name, true);
-    const double saveMs = MedianMs([&] {
+    const double saveMs = MedianMs(Runs, [&] {
         TMyIniFile ini(name);
         loaded.WriteTo(ini);
         ini.Save();
@@ -165,7 +149,7 @@ int main(int argc, char** argv)
     const std::size_t snapshotBytes = HeapInUse() - before;
     std::printf("one undo snapshot of the map:       %8.1f MB (%.0f%% of the map)\n", double(snapshotBytes) / 1e6,
                 100.0 * double(snapshotBytes) / double(wholeBytes));
-    const double snapshotMs = MedianMs([&] { OnChanged(*whole); });
+    const double snapshotMs = MedianMs(Runs, [&] { OnChanged(*whole); });
     std::printf("time to take one snapshot:          %8.1f ms\n", snapshotMs);
     return 0;
 }

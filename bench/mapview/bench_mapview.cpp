@@ -5,6 +5,7 @@
 // state change against a full viewport repaint.  Prints figures only.
 //
 //   QT_QPA_PLATFORM=offscreen bench_mapview [runs]
+#include "bench/benchutil.h"
 #include "map/devicetypes.h"
 #include "map/map.h"
 #include "map/maps.h"
@@ -13,11 +14,9 @@
 #include "platform/programfolder.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 using namespace corvix;
@@ -28,19 +27,6 @@ constexpr int ScreenW = 1280, ScreenH = 800;
 constexpr int Columns = 100, Rows = 50; // 5 x 5 screens of 20 x 10 devices
 constexpr int StepX = ScreenW / 20, StepY = ScreenH / 10;
 constexpr int WorkStation = 2, Router = 8, Switch = 34;
-
-double MedianMs(int runs, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 void AddDevice(TMap& map, int type, int x, int y, int n, bool alive)
 {
@@ -94,10 +80,7 @@ int main(int argc, char* argv[])
     TMapPainter painter;
     QImage image(viewport.size(), QImage::Format_RGB32);
     auto once = [&](TMap& map) {
-        QElapsedTimer timer;
-        timer.start();
-        painter.DrawOnBitmap(image, map, -viewport.left(), -viewport.top());
-        return double(timer.nsecsElapsed()) / 1e6;
+        return TimeMs([&] { painter.DrawOnBitmap(image, map, -viewport.left(), -viewport.top()); });
     };
     painter.Counters.Reset();
     painter.DrawOnBitmap(image, big, -viewport.left(), -viewport.top());
@@ -108,12 +91,8 @@ int main(int argc, char* argv[])
         bigTimes.push_back(once(big));
         smallTimes.push_back(once(small));
     }
-    auto median = [](std::vector<double>& v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    const double bigMs = median(bigTimes);
-    const double smallMs = median(smallTimes);
+    const double bigMs = Median(bigTimes);
+    const double smallMs = Median(smallTimes);
     std::printf("map of %d devices over 25 screens, viewport %dx%d painting %d devices\n",
                 big.Devices.Count(), ScreenW, ScreenH, paintedBig);
     std::printf("  viewport of the big map:            %8.3f ms\n", bigMs);
