@@ -3,6 +3,7 @@
 #include "viewfixture.h"
 
 #include "map/animator.h"
+#include "tests/support/pixels.h"
 
 #include <QPainter>
 
@@ -10,13 +11,6 @@ using namespace corvix;
 using namespace corvix::test;
 
 namespace {
-
-const QRgb Teal = qRgb(0, 128, 128);
-const QRgb White = qRgb(255, 255, 255);
-const QRgb Red = qRgb(255, 0, 0);
-const QRgb Yellow = qRgb(255, 255, 0);
-const QRgb Lime = qRgb(0, 255, 0);
-const QRgb Blue = qRgb(0, 0, 255);
 
 QRgb Rgb(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000u; }
 

@@ -9,6 +9,7 @@
 #include "mapview/mappanel.h"
 #include "mapview/maptabs.h"
 #include "mapview/mapview.h"
+#include "tests/support/pixels.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -17,8 +18,6 @@ using namespace corvix;
 using namespace corvix::test;
 
 namespace {
-
-const QRgb Teal = qRgb(0, 128, 128);
 
 class MapViewTest : public ViewTest {
 protected:

@@ -2,10 +2,8 @@
 
 #include "core/filenames.h"
 #include "map/linetype.h"
+#include "tests/support/pixels.h"
 #include "tests/support/testenv.h"
-
-#include <QBuffer>
-#include <QImage>
 
 using namespace corvix;
 using namespace corvix::test;
@@ -13,17 +11,6 @@ using namespace corvix::test;
 namespace {
 
 class DeviceTypesTest : public ObjectTest {};
-
-QByteArray PngOfSize(int w, int h, QColor color = Qt::red)
-{
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 TEST_F(DeviceTypesTest, StandardSetOnAnEmptyList)
 {

@@ -5,9 +5,9 @@
 #include "map/appearance.h"
 #include "map/grlabel.h"
 #include "map/polyline.h"
+#include "tests/support/pixels.h"
 #include "tests/support/testenv.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
@@ -16,34 +16,13 @@ using namespace corvix::test;
 
 namespace {
 
-const QRgb White = qRgb(255, 255, 255);
-const QRgb Black = qRgb(0, 0, 0);
-const QRgb Red = qRgb(255, 0, 0);
-const QRgb Blue = qRgb(0, 0, 255);
-const QRgb Yellow = qRgb(255, 255, 0);
-const QRgb Aqua = qRgb(0, 255, 255);
-const QRgb Lime = qRgb(0, 255, 0);
-const QRgb Maroon = qRgb(128, 0, 0);
-const QRgb Grey = qRgb(128, 128, 128);
-
-QByteArray Png(int w, int h, QColor color)
-{
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 class PaintTest : public ObjectTest {
 protected:
     void SetUp() override
     {
         ObjectTest::SetUp();
-        WriteHomeFile(QStringLiteral("Images/On/P.png"), Png(10, 10, Qt::red));
-        WriteHomeFile(QStringLiteral("Images/Off/P.png"), Png(10, 10, Qt::blue));
+        WriteHomeFile(QStringLiteral("Images/On/P.png"), PngOfSize(10, 10, Qt::red));
+        WriteHomeFile(QStringLiteral("Images/Off/P.png"), PngOfSize(10, 10, Qt::blue));
         auto type = std::make_unique<TGroup>();
         type->Id = 1;
         type->SetMainImageFileName(QStringLiteral("Images\\Off\\P.png"));
