@@ -121,19 +121,9 @@ void DrawLaptop(QPainter& p, Lights lights)
     const QRectF lid(8, 6, 32, 25);
     Box(p, lid, ink::Charcoal, 2.5);
     Glass(p, lid.adjusted(2.5, 2.5, -2.5, -2.5));
-    QPainterPath base;
-    base.moveTo(6.5, 31);
-    base.lineTo(41.5, 31);
-    base.lineTo(46, 40);
-    base.lineTo(2, 40);
-    base.closeSubpath();
+    const QPainterPath base = ClosedPath({{6.5, 31}, {41.5, 31}, {46, 40}, {2, 40}});
     Shape(p, base, ink::SteelLight);
-    QPainterPath keys;
-    keys.moveTo(10, 32.6);
-    keys.lineTo(38, 32.6);
-    keys.lineTo(39.8, 36.2);
-    keys.lineTo(8.2, 36.2);
-    keys.closeSubpath();
+    const QPainterPath keys = ClosedPath({{10, 32.6}, {38, 32.6}, {39.8, 36.2}, {8.2, 36.2}});
     p.setPen(Qt::NoPen);
     p.setBrush(ink::SteelDark);
     p.drawPath(keys);
@@ -146,13 +136,7 @@ void DrawLaptop(QPainter& p, Lights lights)
 void DrawPda(QPainter& p, Lights lights)
 {
     // Stylus behind the right edge.
-    QPainterPath stylus;
-    stylus.moveTo(36, 8);
-    stylus.lineTo(39, 8);
-    stylus.lineTo(39, 38);
-    stylus.lineTo(37.5, 42);
-    stylus.lineTo(36, 38);
-    stylus.closeSubpath();
+    const QPainterPath stylus = ClosedPath({{36, 8}, {39, 8}, {39, 38}, {37.5, 42}, {36, 38}});
     Shape(p, stylus, ink::SteelDark, 1.2);
     const QRectF body(11, 3, 24, 42);
     Box(p, body, ink::Charcoal, 4.5);
@@ -170,25 +154,11 @@ void DrawPda(QPainter& p, Lights lights)
 void DrawCard(QPainter& p, Lights lights)
 {
     // Metal bracket with its socket and link light.
-    QPainterPath bracket;
-    bracket.moveTo(39, 6);
-    bracket.lineTo(46, 6);
-    bracket.lineTo(46, 9);
-    bracket.lineTo(42.5, 9);
-    bracket.lineTo(42.5, 42);
-    bracket.lineTo(39, 42);
-    bracket.closeSubpath();
+    const QPainterPath bracket = ClosedPath({{39, 6}, {46, 6}, {46, 9}, {42.5, 9}, {42.5, 42},
+                                             {39, 42}});
     Shape(p, bracket, ink::Steel, 1.2);
-    QPainterPath board;
-    board.moveTo(3, 10);
-    board.lineTo(39, 10);
-    board.lineTo(39, 34);
-    board.lineTo(35, 34);
-    board.lineTo(35, 38.5);
-    board.lineTo(8, 38.5);
-    board.lineTo(8, 34);
-    board.lineTo(3, 34);
-    board.closeSubpath();
+    const QPainterPath board = ClosedPath({{3, 10}, {39, 10}, {39, 34}, {35, 34}, {35, 38.5},
+                                           {8, 38.5}, {8, 34}, {3, 34}});
     Shape(p, board, ink::GreenBoard);
     // Gold contacts along the edge.
     p.setPen(Qt::NoPen);

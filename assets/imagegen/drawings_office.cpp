@@ -80,31 +80,16 @@ void DrawPlotter(QPainter& p, Lights lights)
 void DrawScanner(QPainter& p, Lights lights)
 {
     // Lid raised at the back.
-    QPainterPath lid;
-    lid.moveTo(9, 24);
-    lid.lineTo(45, 24);
-    lid.lineTo(40, 5);
-    lid.lineTo(14, 5);
-    lid.closeSubpath();
+    const QPainterPath lid = ClosedPath({{9, 24}, {45, 24}, {40, 5}, {14, 5}});
     Shape(p, lid, ink::SteelLight);
-    QPainterPath pad;
-    pad.moveTo(12.5, 22);
-    pad.lineTo(41.5, 22);
-    pad.lineTo(37.8, 8);
-    pad.lineTo(16.2, 8);
-    pad.closeSubpath();
+    const QPainterPath pad = ClosedPath({{12.5, 22}, {41.5, 22}, {37.8, 8}, {16.2, 8}});
     p.setPen(Qt::NoPen);
     p.setBrush(ink::Paper);
     p.drawPath(pad);
     // Base with the glass on top and the moving light bar.
     const QRectF front(3, 31, 38, 10);
     BoxFromAbove(p, front, 7, ink::Steel);
-    QPainterPath glass;
-    glass.moveTo(6.5, 30);
-    glass.lineTo(11.5, 25);
-    glass.lineTo(44.5, 25);
-    glass.lineTo(39.5, 30);
-    glass.closeSubpath();
+    const QPainterPath glass = ClosedPath({{6.5, 30}, {11.5, 25}, {44.5, 25}, {39.5, 30}});
     p.setPen(OutlinePen(1.0));
     p.setBrush(QColor(0x9f, 0xd3, 0xf5));
     p.drawPath(glass);
@@ -136,12 +121,7 @@ void DrawFax(QPainter& p, Lights lights)
 
 void DrawTelephone(QPainter& p, Lights lights)
 {
-    QPainterPath body;
-    body.moveTo(12, 21);
-    body.lineTo(36, 21);
-    body.lineTo(44, 43);
-    body.lineTo(4, 43);
-    body.closeSubpath();
+    const QPainterPath body = ClosedPath({{12, 21}, {36, 21}, {44, 43}, {4, 43}});
     Shape(p, body, ink::Red);
     QPainterPath handset;
     handset.moveTo(3, 22);

@@ -53,11 +53,7 @@ void DrawTown(QPainter& p, Lights lights)
     // Church tower with its spire, then the houses, then the green.
     const QRectF tower(20, 15, 9, 26);
     Box(p, tower, QColor(0xe6, 0xdb, 0xc3), 0.3);
-    QPainterPath spire;
-    spire.moveTo(18.5, 16);
-    spire.lineTo(24.5, 2.5);
-    spire.lineTo(30.5, 16);
-    spire.closeSubpath();
+    const QPainterPath spire = ClosedPath({{18.5, 16}, {24.5, 2.5}, {30.5, 16}});
     Shape(p, spire, ink::Slate);
     Oval(p, QRectF(22, 19, 5, 5), ink::White, 1.0);
     House(p, QRectF(5, 28, 14, 13), ink::Brick);
@@ -127,12 +123,7 @@ void DrawSatellite(QPainter& p, Lights lights)
 void DrawSatelliteDish(QPainter& p, Lights lights)
 {
     // Stand.
-    QPainterPath foot;
-    foot.moveTo(15, 45);
-    foot.lineTo(18, 40);
-    foot.lineTo(28, 40);
-    foot.lineTo(31, 45);
-    foot.closeSubpath();
+    const QPainterPath foot = ClosedPath({{15, 45}, {18, 40}, {28, 40}, {31, 45}});
     Line(p, QPointF(23, 24), QPointF(23, 41), ink::Outline, 3.4);
     Line(p, QPointF(23, 24), QPointF(23, 41), ink::SteelDark, 1.8);
     Shape(p, foot, ink::Slate);

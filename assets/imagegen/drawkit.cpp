@@ -23,6 +23,19 @@ QBrush Shaded(const QRectF& bounds, const QColor& color)
     return gradient;
 }
 
+QPainterPath ClosedPath(std::initializer_list<QPointF> corners)
+{
+    QPainterPath path;
+    for (const QPointF& corner : corners) {
+        if (path.elementCount() == 0)
+            path.moveTo(corner);
+        else
+            path.lineTo(corner);
+    }
+    path.closeSubpath();
+    return path;
+}
+
 void Shape(QPainter& p, const QPainterPath& path, const QColor& fill, double penWidth)
 {
     p.setBrush(Shaded(path.boundingRect(), fill));

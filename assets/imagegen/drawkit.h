@@ -11,6 +11,8 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <initializer_list>
+
 namespace corvix::imagegen {
 
 constexpr double kUnits = 48.0;
@@ -55,6 +57,10 @@ QPen OutlinePen(double width = 1.5);
 
 // A fill that is a little lighter at the top and darker at the bottom.
 QBrush Shaded(const QRectF& bounds, const QColor& color);
+
+// The closed outline through the corners, in order (moveTo the first,
+// lineTo the others, closeSubpath).
+QPainterPath ClosedPath(std::initializer_list<QPointF> corners);
 
 // Fills and outlines a path, a rectangle (rounded by radius) or an ellipse.
 void Shape(QPainter& p, const QPainterPath& path, const QColor& fill, double penWidth = 1.5);
