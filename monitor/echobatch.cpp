@@ -307,16 +307,7 @@ struct TEchoBatch::Impl {
         while (bySequence[sequence] >= 0)
             ++sequence; // outstanding requests are far fewer than sequence numbers
         const std::vector<std::uint8_t>& data = RequestData(index);
-        packet.assign(kIcmpHeaderSize + data.size(), 0);
-        packet[0] = kIcmpEchoRequest;
-        packet[4] = identifier >> 8;
-        packet[5] = identifier & 0xFF;
-        packet[6] = sequence >> 8;
-        packet[7] = sequence & 0xFF;
-        std::memcpy(packet.data() + kIcmpHeaderSize, data.data(), data.size());
-        const std::uint16_t checksum = InetChecksum(packet);
-        packet[2] = checksum & 0xFF;
-        packet[3] = checksum >> 8;
+        BuildEchoRequest(identifier, sequence, data, packet);
 
         sockaddr_in destination{};
         destination.sin_family = AF_INET;

@@ -165,16 +165,11 @@ int TICMP::Ping()
 
     const QByteArray data = RequestData(Size);
     const std::uint16_t sequence = ++sequence_;
-    std::vector<std::uint8_t> packet(kIcmpHeaderSize + data.size());
-    packet[0] = kIcmpEchoRequest;
-    packet[4] = identifier_ >> 8;
-    packet[5] = identifier_ & 0xFF;
-    packet[6] = sequence >> 8;
-    packet[7] = sequence & 0xFF;
-    std::memcpy(packet.data() + kIcmpHeaderSize, data.constData(), data.size());
-    const std::uint16_t checksum = InetChecksum(packet);
-    packet[2] = checksum & 0xFF;
-    packet[3] = checksum >> 8;
+    std::vector<std::uint8_t> packet;
+    BuildEchoRequest(identifier_, sequence,
+                     {reinterpret_cast<const std::uint8_t*>(data.constData()),
+                      static_cast<std::size_t>(data.size())},
+                     packet);
 
     const sockaddr_in destination = SocketAddress(address_);
     sentAt_ = Clock::now();

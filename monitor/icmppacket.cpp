@@ -66,4 +66,20 @@ bool QuotedIcmpRequest(std::span<const std::uint8_t> errorBody, std::uint32_t& d
     return true;
 }
 
+void BuildEchoRequest(std::uint16_t identifier, std::uint16_t sequence,
+                      std::span<const std::uint8_t> data, std::vector<std::uint8_t>& packet)
+{
+    packet.assign(kIcmpHeaderSize + data.size(), 0);
+    packet[0] = kIcmpEchoRequest;
+    packet[4] = identifier >> 8;
+    packet[5] = identifier & 0xFF;
+    packet[6] = sequence >> 8;
+    packet[7] = sequence & 0xFF;
+    if (!data.empty())
+        std::memcpy(packet.data() + kIcmpHeaderSize, data.data(), data.size());
+    const std::uint16_t checksum = InetChecksum(packet);
+    packet[2] = checksum & 0xFF;
+    packet[3] = checksum >> 8;
+}
+
 } // namespace corvix

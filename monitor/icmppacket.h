@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace corvix {
 
@@ -42,6 +43,11 @@ bool SplitIcmpDatagram(std::span<const std::uint8_t> datagram, TIcmpMessage& mes
 // bytes of its ICMP header.  False when the quote is too short or no ICMP.
 bool QuotedIcmpRequest(std::span<const std::uint8_t> errorBody, std::uint32_t& destination,
                        std::span<const std::uint8_t>& quotedIcmp);
+
+// Writes an ICMP echo request with the identifier, sequence and data into
+// packet (resized to fit), its checksum filled in.
+void BuildEchoRequest(std::uint16_t identifier, std::uint16_t sequence,
+                      std::span<const std::uint8_t> data, std::vector<std::uint8_t>& packet);
 
 // Identifier and sequence of an ICMP echo header (bytes 4..7, network order).
 inline std::uint16_t EchoIdentifier(std::span<const std::uint8_t> icmp)
