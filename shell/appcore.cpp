@@ -12,6 +12,7 @@
 #include "map/mapshistory.h"
 #include "monitor/monitorcycle.h"
 #include "monitor/pingdispatcher.h"
+#include "monitor/pluginlookup.h"
 #include "monitor/plugins.h"
 #include "shell/commandline.h"
 #include "shell/documents.h"
@@ -40,17 +41,7 @@ void TAppCore::Start(const QStringList& arguments)
     const QString configFile = ConfigFileName();
     const QFileInfo configInfo(configFile);
     firstRun_ = !configInfo.exists() || configInfo.size() < 40;
-    TPluginLookup lookup;
-    lookup.Find = [](const QString& name) {
-        // Names may carry the plug-in folder ("Plugins\Connect\Connect.dll").
-        QString relative = name;
-        for (const QLatin1String prefix : {QLatin1String("Plugins\\"), QLatin1String("Plugins/")})
-            if (relative.startsWith(prefix, Qt::CaseInsensitive))
-                relative = relative.mid(prefix.size());
-        return const_cast<TPlugin*>(FindPlugin(relative));
-    };
-    lookup.FileName = [](const TPlugin* plugin) { return plugin ? plugin->FileName() : QString(); };
-    InstallMapConfigHooks(lookup);
+    InstallMapConfigHooks(PluginLookup());
     InstallShellConfigHooks();
     settingsLoaded_ = Init(configFile);
 

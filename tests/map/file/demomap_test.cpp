@@ -15,7 +15,8 @@ namespace {
 
 using DemoMap = MapTest;
 
-constexpr int Router = 8, WorkStation = 2, Laptop = 5, InternetServer = 6, Switch = 34, NetworkPrinter = 37;
+constexpr int Router = 8, WorkStation = 2, Laptop = 5, InternetServer = 6, MailServer = 7, Switch = 34,
+              NetworkPrinter = 37;
 constexpr int FibreOptic = 1, TwistedPair = 2, Wireless = 4, DedicatedLine = 6;
 constexpr int Half = 27; // half of a 48-pixel picture's box
 
@@ -102,8 +103,13 @@ void BuildOffice(TMap& map)
     TDevice* more = Device(map, 31, "More servers", "127.0.0.1", 700, 190);
     more->MapFile = "Maps\\Demo Servers.map";
     more->HintText = "Opens the map of the server room; Backspace comes back.";
-    TDevice* internet = Device(map, Router, "Internet gateway\r\n%Address", "192.0.2.1", 250, 420);
-    internet->HintText = "A documentation address that nothing answers: shown as down.";
+    TDevice* internet = Device(map, Router, "Internet gateway\r\n%Address", "127.0.0.254", 250, 420);
+    internet->HintText = "The way out of the office network.";
+    // Nothing listens on the discard port: this service shows as down at once,
+    // without sending anything beyond this computer.
+    TDevice* mail = Device(map, MailServer, "Old mail server\r\n%Address, port 9", "127.0.0.7", 700, 280);
+    mail->Port = 9;
+    mail->HintText = "Checked by the <b>Connect</b> plug-in: nothing listens on TCP port 9, so it shows as down.";
     sw->BoundDevices = {pc1, pc2, printer};
     sw->HintText = "Bound to the two office PCs and the printer: up while they are.";
 
