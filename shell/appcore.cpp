@@ -22,6 +22,26 @@
 #include <QFileInfo>
 
 namespace corvix {
+namespace {
+
+TAppCore::TLanguageSwitch& LanguageSwitch()
+{
+    static TAppCore::TLanguageSwitch languageSwitch;
+    return languageSwitch;
+}
+
+// The messages alone, for a program without windows to translate.
+bool LoadMessages(const QString& name)
+{
+    if (!Strings().Load(name))
+        return false;
+    Strings().SetLanguageName(name);
+    return true;
+}
+
+} // namespace
+
+void TAppCore::SetLanguageSwitch(TLanguageSwitch languageSwitch) { LanguageSwitch() = std::move(languageSwitch); }
 
 TAppCore::TAppCore(QObject* parent) : QObject(parent) {}
 
@@ -55,7 +75,9 @@ void TAppCore::Start(const QStringList& arguments)
         documents::MeasureDevices(*map);
 
     const QString language = Config().Language.trimmed();
-    if (!language.isEmpty() && !Strings().Load(language))
+    const bool switched = language.isEmpty()
+        || (LanguageSwitch() ? LanguageSwitch()(language) : LoadMessages(language));
+    if (!switched)
         AddError(QStringLiteral("Language file not found: %1").arg(language));
 
     monitor_ = std::make_unique<TMonitor>(Maps(), [] { return CurrentMap(); });

@@ -54,6 +54,12 @@ public:
     bool FirstRun() const { return firstRun_; }
     bool SettingsLoaded() const { return settingsLoaded_; }
 
+    // How Start switches to the "Language" setting: the window layer installs
+    // the switch that also translates the windows; without one only the
+    // messages are loaded.  The switch returns false when the file is missing.
+    using TLanguageSwitch = std::function<bool(const QString& name)>;
+    static void SetLanguageSwitch(TLanguageSwitch languageSwitch);
+
     // "NewVersionURL" of [Config]: the page the version check reads; empty
     // means no check.
     static QString VersionPageUrl();

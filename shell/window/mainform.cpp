@@ -6,6 +6,10 @@
 #include "core/errorlist.h"
 #include "core/filenames.h"
 #include "core/strholder.h"
+#include "core/configpages.h"
+#include "core/ui/cfgform.h"
+#include "core/ui/formtranslator.h"
+#include "core/ui/lngwindows.h"
 #include "map/linkedmaps.h"
 #include "map/maps.h"
 #include "mapview/errorindicator.h"
@@ -23,6 +27,8 @@
 #include "shell/window/trayicons.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -55,6 +61,24 @@ QString Fill(const QString& text, const QString& value)
 
 } // namespace
 
+namespace {
+const QString MainFormName = QStringLiteral("TamrixMainForm");
+}
+
+void RegisterMainFormLngWindow()
+{
+    RegisterLngWindow({TLngWindowOrder::MainWindow, MainFormName,
+                       [] {
+                           // A window only for its texts: a core that was never started
+                           // (no maps, no monitor), owned by the window and freed with it.
+                           auto* core = new TAppCore;
+                           auto form = std::make_unique<TTamrixMainForm>(*core, false);
+                           core->setParent(form.get());
+                           return std::unique_ptr<QWidget>(std::move(form));
+                       },
+                       true});
+}
+
 // What the monitoring cycle sees of the window.
 class TTamrixMainForm::THost : public IMonitorHost {
 public:
@@ -82,7 +106,7 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
     : QMainWindow(parent), core_(core), runAsService_(runAsService), host_(std::make_unique<THost>(*this))
 {
     Checkpoint("M.TTMF.FormCreate");
-    setObjectName(QStringLiteral("TamrixMainForm"));
+    setObjectName(MainFormName);
     setWindowTitle(ProductName);
     setWindowIcon(TrayIcons::Main(false));
     QApplication::setWindowIcon(windowIcon());
@@ -93,6 +117,12 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
     CreateCentre();
     CreateStatusBar();
     CreateTray();
+    // Registered once: a window made for the language file is built while
+    // the list of windows is being walked.
+    const auto& windows = LngWindows();
+    if (std::none_of(windows.begin(), windows.end(), [](const TLngWindow& w) { return w.Name == MainFormName; }))
+        RegisterMainFormLngWindow();
+    Process(this); // the texts of the current language
 
     TErrorIndicator* indicator = MapView()->ErrorIndicator();
     connect(MapView(), &TMapView::ErrorIndicatorClicked, this, [this] {
@@ -165,6 +195,9 @@ void TTamrixMainForm::CreateActions()
     actPause_->setIcon(s->standardIcon(QStyle::SP_MediaPause));
     actSuspendPing_ = MakeAction("actSuspendPing", QStringLiteral("&Suspend Ping of Selected Devices"));
     actResumePing_ = MakeAction("actResumePing", QStringLiteral("&Resume Ping of Selected Devices"));
+    actOptions_ = MakeAction("actOptions", QStringLiteral("&Options..."), QKeySequence(QStringLiteral("F9")));
+    actOptions_->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
+    actCfgLanguage_ = MakeAction("actCfgLanguage", QStringLiteral("&Language..."));
 
     connect(actNew_, &QAction::triggered, this, &TTamrixMainForm::NewProject);
     connect(actOpen_, &QAction::triggered, this, &TTamrixMainForm::Open);
@@ -194,6 +227,8 @@ void TTamrixMainForm::CreateActions()
         core_.Monitor().SetPaused(!core_.Monitor().GetPaused());
         UpdatePauseAction();
     });
+    connect(actOptions_, &QAction::triggered, this, [this] { ShowOptions(); });
+    connect(actCfgLanguage_, &QAction::triggered, this, [this] { ShowOptions(cpLanguages); });
     connect(actSuspendPing_, &QAction::triggered, this, [this] {
         if (!NotReady())
             core_.Monitor().SuspendSelected();
@@ -235,15 +270,21 @@ void TTamrixMainForm::CreateMenus()
     suspend->setVisible(false);
     menuPing->addAction(actSuspendPing_);
     menuPing->addAction(actResumePing_);
+    QMenu* menuTools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    menuTools->setObjectName(QStringLiteral("menuTools"));
+    menuTools->addAction(actOptions_);
+    menuTools->addAction(actCfgLanguage_);
+
     connect(menuPing, &QMenu::aboutToShow, this, &TTamrixMainForm::UpdateActionsState);
     connect(menuFile, &QMenu::aboutToShow, this, &TTamrixMainForm::UpdateActionsState);
 
     QToolBar* toolBar = addToolBar(QStringLiteral("General"));
-    toolBar->setObjectName(QStringLiteral("ToolBarGeneral"));
+    toolBar->setObjectName(QStringLiteral("tbGeneral"));
     toolBar->setMovable(false);
     toolBar->addAction(actNew_);
     toolBar->addAction(actOpen_);
     toolBar->addAction(actSave_);
+    toolBar->addAction(actOptions_);
     toolBar->addSeparator();
     toolBar->addAction(actBack_);
     toolBar->addSeparator();
@@ -832,6 +873,25 @@ void TTamrixMainForm::GeneralInit()
     }
     if (!runAsService_ && (Config().LaunchOnStartup || QFileInfo::exists(AutostartFileName())))
         SetLaunchOnStartup(Config().LaunchOnStartup);
+}
+
+bool TTamrixMainForm::ShowOptions(int page)
+{
+    Checkpoint("M.TTMF.actOptionsExecute");
+    if (NotReady())
+        return false;
+    Status(GetItem(QStringLiteral("Configuring")));
+    // OK has stored, saved and applied the logon start already; what the
+    // running program keeps in its own objects follows here.
+    const bool confirmed = ChangeData(this, page);
+    if (confirmed && !NotReady()) {
+        core_.ApplySettings();
+        UpdateTrayIcon();
+        RefreshMapView(); // colours, background and names as now set
+        core_.Monitor().PingTotally();
+    }
+    Reset();
+    return confirmed;
 }
 
 void TTamrixMainForm::ShowNewerVersion(const QString& line)

@@ -25,6 +25,11 @@ class TMapPanel;
 class TMapView;
 class TVersionCheck;
 
+// Registers the main window for the language file of the running program
+// (its caption is the program's and is not translated).  The window does it
+// itself when created; "/updatelng" needs it before any window exists.
+void RegisterMainFormLngWindow();
+
 // The main window: the shown map in its tabs, the menus and tool bar of the
 // document and monitoring commands, the status bar with the counts and the
 // countdown, the tray icon, minimising to the tray and the close sequence.
@@ -77,8 +82,14 @@ public:
     // The local channel's requests (restore, open a map, close request).
     TChannelAnswer HandleChannel(const TChannelRequest& request);
 
-    // Starts the check for a newer version when it is switched on.
+    // Start at logon as the settings say, and the check for a newer version
+    // when it is switched on.
     void GeneralInit();
+
+    // "&Options..." and "&Language...": the options dialog (on `page`, or on
+    // the page last used when -1); after OK the new settings take effect.
+    // Returns whether the dialog was confirmed.
+    bool ShowOptions(int page = -1);
 
     // The status bar refresh of the 500 ms timer.
     void TimerCheckTimer();
@@ -150,6 +161,8 @@ private:
     QAction* actSuspendPing_ = nullptr;
     QAction* actResumePing_ = nullptr;
     QAction* actBack_ = nullptr;
+    QAction* actOptions_ = nullptr;
+    QAction* actCfgLanguage_ = nullptr;
 
     TSaveQuestion saveQuestion_;
     TFileChooser saveChooser_;

@@ -3,6 +3,7 @@
 #include "core/checkpoint.h"
 #include "core/errorreport.h"
 #include "core/userinterface.h"
+#include "core/ui/languagefiles.h"
 #include "platform/localchannel.h"
 #include "shell/appcore.h"
 #include "shell/window/debugform.h"
@@ -58,6 +59,12 @@ void InstallWindowedUserInterface()
     };
     SetUserInterface(std::move(ui));
     SetErrorReportSink([](const QString& report) { TDebugForm::ShowErrorReport(report, QApplication::activeWindow()); });
+}
+
+void InstallWindowLanguage()
+{
+    TAppCore::SetLanguageSwitch([](const QString& name) { return SetLanguage(name); });
+    RegisterMainFormLngWindow();
 }
 
 int RunWindowed(const QStringList& arguments, TLocalChannelServer& channel)

@@ -22,6 +22,11 @@ public:
 // error report window as the report sink.
 void InstallWindowedUserInterface();
 
+// The window layer's part in every start (windowed, service, "/updatelng"):
+// switching the language translates the existing windows, and the main
+// window is listed in the language file of the running program.
+void InstallWindowLanguage();
+
 // The windowed start: the core, the main window (shown or in the tray), the
 // channel's requests, the version check; runs the event loop and returns the
 // exit code.
