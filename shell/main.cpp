@@ -2,6 +2,7 @@
 #include "shell/commandline.h"
 #include "shell/programstart.h"
 #include "shell/window/windowstart.h"
+#include "core/ui/languagefiles.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -32,7 +33,10 @@ int main(int argc, char* argv[])
     corvix::Checkpoint("M.Main");
     const QStringList arguments = ArgumentsOf(argc, argv);
     const bool windowed = corvix::NeedsWindows(arguments);
-    if (corvix::ParseCommandLine(arguments).AsService)
+    const corvix::TCommandLine line = corvix::ParseCommandLine(arguments);
+    // "/updatelng" creates the windows only to read their texts; they are never shown.
+    const bool updateLanguages = line.Error.isEmpty() && !line.Help && line.UpdateLng;
+    if (line.AsService || updateLanguages)
         qputenv("QT_QPA_PLATFORM", "offscreen"); // fonts and pictures without a display
     if (windowed && !HasDisplay()) {
         std::fprintf(stderr, "Corvix: no display to show the window on; run \"Corvix /asservice\" to monitor "
@@ -41,9 +45,9 @@ int main(int argc, char* argv[])
     }
 
     std::unique_ptr<QCoreApplication> app;
-    if (windowed)
+    if (windowed || updateLanguages)
         app = std::make_unique<corvix::TCorvixApplication>(argc, argv);
-    else if (corvix::ParseCommandLine(arguments).AsService)
+    else if (line.AsService)
         app = std::make_unique<QGuiApplication>(argc, argv);
     else
         app = std::make_unique<QCoreApplication>(argc, argv);
@@ -51,5 +55,6 @@ int main(int argc, char* argv[])
 
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return corvix::RunProgram(arguments, out, err, &corvix::RunWindowed);
+    corvix::InstallWindowLanguage();
+    return corvix::RunProgram(arguments, out, err, &corvix::RunWindowed, [] { return corvix::UpdateLanguageFiles(); });
 }

@@ -40,7 +40,8 @@ bool NeedsWindows(const QStringList& arguments)
         && !line.Uninstall && !line.AsService;
 }
 
-int RunProgram(const QStringList& arguments, QTextStream& out, QTextStream& err, const TWindowedStart& runWindowed)
+int RunProgram(const QStringList& arguments, QTextStream& out, QTextStream& err, const TWindowedStart& runWindowed,
+               const std::function<bool()>& updateLanguageFiles)
 {
     Checkpoint("M.RPRunProgram");
     const TCommandLine line = ParseCommandLine(arguments);
@@ -54,6 +55,8 @@ int RunProgram(const QStringList& arguments, QTextStream& out, QTextStream& err,
     }
     if (line.Send)
         return RunSendCommand(line, out, err);
+    if (line.UpdateLng && updateLanguageFiles)
+        return updateLanguageFiles() ? 0 : 1;
     if (line.CreateSetup || line.UpdateLng) {
         err << "Corvix: " << arguments[0] << " is not available in this version yet." << Qt::endl;
         return 1;

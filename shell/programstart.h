@@ -23,7 +23,9 @@ bool NeedsWindows(const QStringList& arguments);
 // start of the instance (the service here, the windows through
 // `runWindowed`).  `arguments` without the program name.  Returns the
 // process exit code.
+// `updateLanguageFiles` is "/updatelng" (it needs the windows' texts, so the
+// window layer gives it); it returns whether every file was brought up to date.
 int RunProgram(const QStringList& arguments, QTextStream& out, QTextStream& err,
-               const TWindowedStart& runWindowed = {});
+               const TWindowedStart& runWindowed = {}, const std::function<bool()>& updateLanguageFiles = {});
 
 } // namespace corvix
