@@ -5,8 +5,8 @@
 #include "core/configplacement.h"
 #include "core/errorlist.h"
 #include "core/filenames.h"
-#include "core/strholder.h"
 #include "core/configpages.h"
+#include "core/strholder.h"
 #include "core/ui/cfgform.h"
 #include "core/ui/formtranslator.h"
 #include "core/ui/lngwindows.h"
@@ -27,8 +27,6 @@
 #include "shell/window/trayicons.h"
 
 #include <QApplication>
-
-#include <algorithm>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -45,6 +43,8 @@
 #include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace corvix {
 
