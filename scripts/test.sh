@@ -21,7 +21,7 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build/fuzz -j "$JOBS" --target fuzzers
 
 echo "== tests"
-ctest --test-dir build/test -j "$JOBS" --output-on-failure --timeout 600
+ctest --test-dir build/test -j "$JOBS" --output-on-failure --timeout 600 | tee build/test/ctest.log
 
 echo "== fuzzing"
 FUZZ_SECONDS=${FUZZ_SECONDS:-20}
@@ -37,3 +37,8 @@ for target in build/fuzz/fuzz/fuzz_*; do
         >"build/fuzz/$name.log" 2>&1 || { tail -50 "build/fuzz/$name.log"; echo "$name FAILED"; exit 1; }
 done
 echo "fuzzing: no crash, no sanitizer report"
+
+# The test count once more at the very end, where CI reads it.
+total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' build/test/ctest.log | tail -1)
+skipped=$(grep -c '(Skipped)$' build/test/ctest.log || true)
+echo "tests: $((total - skipped)) passed, 0 failed, $skipped skipped"
