@@ -63,17 +63,6 @@ constexpr std::size_t kPacketBufferSize = 65536 + 128;
 constexpr int kSignatureLength = TICMP::kSignatureLength;
 constexpr int kTokenLength = 8 + 4; // batch token, request index
 
-// Raw sockets see every ICMP datagram of the computer: only echo replies and
-// the errors that may quote an echo request are of interest.
-void FilterRawSocket(int fd)
-{
-    icmp_filter filter{};
-    filter.data = ~((1u << kIcmpEchoReply) | (1u << kIcmpDestUnreachable) |
-                    (1u << kIcmpSourceQuench) | (1u << kIcmpTimeExceeded) |
-                    (1u << kIcmpParameterProblem));
-    ::setsockopt(fd, SOL_RAW, ICMP_FILTER, &filter, sizeof filter);
-}
-
 // The ICMP datagram ("ping") socket when the system allows it, else a raw
 // socket, as TICMP chooses; non-blocking, with a large receive buffer.
 UniqueFd OpenEchoSocket(TIcmpTransport wanted, TIcmpTransport& chosen)

@@ -33,17 +33,6 @@ std::uint32_t MillisecondsSince(Clock::time_point start)
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
-// Only echo replies and the errors that may answer an echo request reach a
-// raw socket that uses this filter (it otherwise sees every ICMP datagram).
-void FilterRawSocket(int fd)
-{
-    icmp_filter filter{};
-    filter.data = ~((1u << kIcmpEchoReply) | (1u << kIcmpDestUnreachable) |
-                    (1u << kIcmpSourceQuench) | (1u << kIcmpTimeExceeded) |
-                    (1u << kIcmpParameterProblem));
-    ::setsockopt(fd, SOL_RAW, ICMP_FILTER, &filter, sizeof filter);
-}
-
 UniqueFd OpenDatagramSocket()
 {
     UniqueFd fd(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP));

@@ -1,10 +1,22 @@
 #include "monitor/icmpreceive.h"
 
+#include "monitor/icmppacket.h"
+
 #include <linux/errqueue.h>
+#include <linux/icmp.h>
 
 #include <cstring>
 
 namespace corvix {
+
+void FilterRawSocket(int fd)
+{
+    icmp_filter filter{};
+    filter.data = ~((1u << kIcmpEchoReply) | (1u << kIcmpDestUnreachable) |
+                    (1u << kIcmpSourceQuench) | (1u << kIcmpTimeExceeded) |
+                    (1u << kIcmpParameterProblem));
+    ::setsockopt(fd, SOL_RAW, ICMP_FILTER, &filter, sizeof filter);
+}
 
 ssize_t ReceiveIcmp(int fd, std::span<std::uint8_t> buffer, std::span<char> control, int flags,
                     sockaddr_in& peer, msghdr& msg)

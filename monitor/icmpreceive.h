@@ -9,6 +9,11 @@
 
 namespace corvix {
 
+// Lets only echo replies and the errors that may answer an echo request
+// reach a raw ICMP socket (which otherwise sees every ICMP datagram of the
+// computer).
+void FilterRawSocket(int fd);
+
 // Receives one message from an ICMP socket into buffer, with its peer (the
 // sender, or for the error queue the request's destination) and up to
 // control.size() bytes of control data (control must be aligned for cmsghdr;
