@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh --bench
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVIX_TESTS=OFF >/dev/null
 cmake --build build/bench -j "$(nproc)"
 for b in $(find build/bench/bench -maxdepth 2 -type f -executable -name 'bench_*' | sort); do
