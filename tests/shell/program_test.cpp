@@ -1,5 +1,6 @@
 // The real program, started as separate processes.
 
+#include "tests/support/notifysocket.h"
 #include "tests/support/testenv.h"
 
 #include <QDeadlineTimer>
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 using namespace corvix;
+using test::NotifySocket;
 
 namespace {
 
@@ -124,35 +126,6 @@ protected:
     QTemporaryDir runtime_;
     QTemporaryDir work_;
     QProcessEnvironment env_;
-};
-
-// A datagram socket in the place of systemd's notification socket.
-class NotifySocket {
-public:
-    explicit NotifySocket(const QString& path)
-    {
-        const QByteArray name = QFile::encodeName(path);
-        fd_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-        bound_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~NotifySocket() { ::close(fd_); }
-    bool Bound() const { return bound_; }
-    QByteArray Receive(int timeoutMs = StartMs)
-    {
-        pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, timeoutMs) != 1)
-            return "(nothing)";
-        char buffer[512];
-        const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-        return n < 0 ? QByteArray("(error)") : QByteArray(buffer, n);
-    }
-
-private:
-    int fd_ = -1;
-    bool bound_ = false;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // "Corvix /asservice" as a real process under a test notification socket.
 
 #include "tests/shellui/programhome.h"
+#include "tests/support/notifysocket.h"
 #include "tests/support/testenv.h"
 
 #include <QDeadlineTimer>
@@ -22,38 +23,11 @@
 #include <unistd.h>
 
 using namespace corvix;
+using test::NotifySocket;
 
 namespace {
 
 constexpr int StartMs = 30000;
-
-class NotifySocket {
-public:
-    explicit NotifySocket(const QString& path)
-    {
-        const QByteArray name = QFile::encodeName(path);
-        fd_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-        bound_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~NotifySocket() { ::close(fd_); }
-    bool Bound() const { return bound_; }
-    QByteArray Receive(int timeoutMs = StartMs)
-    {
-        pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, timeoutMs) != 1)
-            return "(nothing)";
-        char buffer[512];
-        const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-        return n < 0 ? QByteArray("(error)") : QByteArray(buffer, n);
-    }
-
-private:
-    int fd_ = -1;
-    bool bound_ = false;
-};
 
 // A map of two Connect-checked devices on loopback: one port that listens
 // (the test's server), one that does not.
