@@ -1,7 +1,6 @@
 #include "core/ui/lngwindows.h"
 
 #include "core/strholder.h"
-#include "core/ui/cfgform.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -14,12 +13,7 @@ namespace {
 
 std::vector<TLngWindow>& Registry()
 {
-    static std::vector<TLngWindow> windows = [] {
-        std::vector<TLngWindow> list;
-        list.push_back({TLngWindowOrder::Options, QStringLiteral("CfgForm"),
-                        [] { return std::unique_ptr<QWidget>(std::make_unique<TCfgForm>()); }, false});
-        return list;
-    }();
+    static std::vector<TLngWindow> windows;
     return windows;
 }
 

@@ -54,7 +54,7 @@ struct TLngWindow {
 };
 
 // Registers a window; a second registration of the same name replaces it.
-// The options dialog is registered from the start.
+// The window layer registers the program's windows at start.
 void RegisterLngWindow(TLngWindow window);
 // The registered windows in file order.
 const std::vector<TLngWindow>& LngWindows();

@@ -7,7 +7,6 @@
 #include "core/filenames.h"
 #include "core/configpages.h"
 #include "core/strholder.h"
-#include "core/ui/cfgform.h"
 #include "core/ui/formtranslator.h"
 #include "core/ui/lngwindows.h"
 #include "map/linkedmaps.h"
@@ -24,6 +23,8 @@
 #include "shell/documents.h"
 #include "shell/versioncheck.h"
 #include "shell/window/errorsform.h"
+#include "shell/window/options/cfgform.h"
+#include "shell/window/serviceoptions.h"
 #include "shell/window/trayicons.h"
 
 #include <QApplication>
@@ -65,8 +66,9 @@ namespace {
 const QString MainFormName = QStringLiteral("TamrixMainForm");
 }
 
-void RegisterMainFormLngWindow()
+void RegisterProgramLngWindows()
 {
+    RegisterOptionsLngWindow();
     RegisterLngWindow({TLngWindowOrder::MainWindow, MainFormName,
                        [] {
                            // A window only for its texts: a core that was never started
@@ -121,7 +123,7 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
     // the list of windows is being walked.
     const auto& windows = LngWindows();
     if (std::none_of(windows.begin(), windows.end(), [](const TLngWindow& w) { return w.Name == MainFormName; }))
-        RegisterMainFormLngWindow();
+        RegisterProgramLngWindows();
     Process(this); // the texts of the current language
 
     TErrorIndicator* indicator = MapView()->ErrorIndicator();
@@ -883,7 +885,8 @@ bool TTamrixMainForm::ShowOptions(int page)
     Status(GetItem(QStringLiteral("Configuring")));
     // OK has stored, saved and applied the logon start already; what the
     // running program keeps in its own objects follows here.
-    const bool confirmed = ChangeData(this, page);
+    TServiceOptionsHost host;
+    const bool confirmed = ChangeData(host, this, page);
     if (confirmed && !NotReady()) {
         core_.ApplySettings();
         UpdateTrayIcon();

@@ -25,10 +25,11 @@ class TMapPanel;
 class TMapView;
 class TVersionCheck;
 
-// Registers the main window for the language file of the running program
-// (its caption is the program's and is not translated).  The window does it
-// itself when created; "/updatelng" needs it before any window exists.
-void RegisterMainFormLngWindow();
+// Registers the program's windows for the language file of the running
+// program: the main window (its caption is the program's and is not
+// translated) and the options dialog.  The main window does
+// it itself when created; "/updatelng" needs it before any window exists.
+void RegisterProgramLngWindows();
 
 // The main window: the shown map in its tabs, the menus and tool bar of the
 // document and monitoring commands, the status bar with the counts and the

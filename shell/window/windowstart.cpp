@@ -64,7 +64,7 @@ void InstallWindowedUserInterface()
 void InstallWindowLanguage()
 {
     TAppCore::SetLanguageSwitch([](const QString& name) { return SetLanguage(name); });
-    RegisterMainFormLngWindow();
+    RegisterProgramLngWindows();
 }
 
 int RunWindowed(const QStringList& arguments, TLocalChannelServer& channel)

@@ -2,7 +2,6 @@
 
 #include "core/config.h"
 #include "core/strholder.h"
-#include "core/ui/cfgform.h"
 #include "core/ui/formtranslator.h"
 #include "core/ui/lngwindows.h"
 #include "core/userinterface.h"
@@ -21,16 +20,18 @@ using namespace corvix;
 namespace {
 
 // A window other modules would register: a caption and one button.
-std::unique_ptr<QWidget> MakeScanForm()
+std::unique_ptr<QWidget> MakeWindow(const char* name, const char* caption, const char* button, const char* text)
 {
     auto window = std::make_unique<QWidget>();
-    window->setObjectName("ScanForm");
-    window->setWindowTitle("Scan");
-    auto* button = new QPushButton("&Start", window.get());
-    button->setObjectName("btStart");
+    window->setObjectName(name);
+    window->setWindowTitle(caption);
+    auto* b = new QPushButton(text, window.get());
+    b->setObjectName(button);
     Process(window.get());
     return window;
 }
+std::unique_ptr<QWidget> MakeScanForm() { return MakeWindow("ScanForm", "Scan", "btStart", "&Start"); }
+std::unique_ptr<QWidget> MakeOptionsForm() { return MakeWindow("OptionsForm", "Options", "btApply", "&Apply"); }
 
 qsizetype IndexOf(const QStringList& lines, const QString& line) { return lines.indexOf(line); }
 
@@ -54,20 +55,22 @@ QStringList FileLines(const QString& path)
 
 TEST(GetCurrentLngList, MessagesThenRegisteredWindowsInFileOrder)
 {
+    // Registered out of order: the file lists them in window order.
     RegisterLngWindow({TLngWindowOrder::Scan, "ScanForm", MakeScanForm, false});
+    RegisterLngWindow({TLngWindowOrder::Options, "OptionsForm", MakeOptionsForm, false});
     const QStringList lines = GetCurrentLngList();
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.first(), "# Messages");
-    const qsizetype options = IndexOf(lines, "# CfgForm");
+    const qsizetype options = IndexOf(lines, "# OptionsForm");
     const qsizetype scan = IndexOf(lines, "# ScanForm");
     ASSERT_GT(options, 0);
     EXPECT_GT(scan, options); // the scan window comes after the options dialog
     EXPECT_TRUE(lines.contains(QString("ScanForm.btStart.Caption").leftJustified(50) + " = &Start"));
-    EXPECT_TRUE(lines.contains(QString("CfgForm.Caption").leftJustified(50) + " = Options"));
-    EXPECT_TRUE(lines.contains(QString("CfgForm.btSetAsCurrent.Caption").leftJustified(50) + " = &Set as Current"));
+    EXPECT_TRUE(lines.contains(QString("OptionsForm.Caption").leftJustified(50) + " = Options"));
+    EXPECT_TRUE(lines.contains(QString("OptionsForm.btApply.Caption").leftJustified(50) + " = &Apply"));
     // The windows created for the purpose are gone again.
     EXPECT_EQ(FindWindow("ScanForm"), nullptr);
-    EXPECT_EQ(FindWindow("CfgForm"), nullptr);
+    EXPECT_EQ(FindWindow("OptionsForm"), nullptr);
 
     // A file written from the list is up to date; one missing two keys and
     // holding one the program no longer knows gets them fixed.

@@ -8,7 +8,7 @@
 #include "core/configpages.h"
 #include "core/inifile.h"
 #include "core/strholder.h"
-#include "core/ui/cfgform.h"
+#include "shell/window/options/cfgform.h"
 #include "core/ui/languagefiles.h"
 #include "monitor/monitorcycle.h"
 #include "platform/autostart.h"

@@ -1,16 +1,17 @@
-#include "core/ui/cfgform.h"
+#include "shell/window/options/cfgform.h"
 
 #include "core/checkpoint.h"
 #include "core/configpages.h"
 #include "core/filenames.h"
 #include "core/strholder.h"
 #include "core/ui/formtranslator.h"
-#include "core/ui/languagecfg.h"
+#include "core/ui/lngwindows.h"
 #include "core/userinterface.h"
 #include "map/configio.h"
 #include "map/device.h"
 #include "map/maps.h"
 #include "platform/autostart.h"
+#include "shell/window/options/languagecfg.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -45,11 +46,7 @@ void ShowHelpTopic(const QString& topic)
 
 } // namespace
 
-TCfgForm::TCfgForm(QWidget* parent)
-    : QDialog(parent), servicePlacement_(DefaultServicePlacement()),
-      serviceRunner_([](const QString& program, const QStringList& arguments) {
-          return RunCommand(program, arguments);
-      })
+TCfgForm::TCfgForm(QWidget* parent, IOptionsHost* host) : QDialog(parent)
 {
     Checkpoint("CFU.TCF.FormCreate");
     setObjectName(QStringLiteral("CfgForm"));
@@ -128,6 +125,7 @@ TCfgForm::TCfgForm(QWidget* parent)
     layout->addLayout(buttons);
 
     resize(640, 440);
+    SetHost(host);
     ShowPage(cpAppearance);
     Process(this);
 }
@@ -156,10 +154,11 @@ void TCfgForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void TCfgForm::SetServiceSystem(TServicePlacement placement, TCommandRunner runner)
+void TCfgForm::SetHost(IOptionsHost* host)
 {
-    servicePlacement_ = std::move(placement);
-    serviceRunner_ = std::move(runner);
+    host_ = host;
+    for (QPushButton* button : serviceButtons_)
+        button->setEnabled(host_ != nullptr);
 }
 
 void TCfgForm::LoadFromSettings()
@@ -292,14 +291,20 @@ void TCfgForm::accept()
     QDialog::accept();
 }
 
-bool ChangeData(QWidget* parent, int page)
+bool ChangeData(IOptionsHost& host, QWidget* parent, int page)
 {
     Checkpoint("C.CDChangeData");
-    TCfgForm form(parent);
+    TCfgForm form(parent, &host);
     form.LoadFromSettings();
     if (page >= 0)
         form.ShowPage(page);
     return form.exec() == QDialog::Accepted;
+}
+
+void RegisterOptionsLngWindow()
+{
+    RegisterLngWindow({TLngWindowOrder::Options, QStringLiteral("CfgForm"),
+                       [] { return std::unique_ptr<QWidget>(std::make_unique<TCfgForm>()); }, false});
 }
 
 } // namespace corvix

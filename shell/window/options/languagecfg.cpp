@@ -1,10 +1,10 @@
-#include "core/ui/languagecfg.h"
+#include "shell/window/options/languagecfg.h"
 
 #include "core/checkpoint.h"
 #include "core/config.h"
 #include "core/filenames.h"
 #include "core/strholder.h"
-#include "core/ui/cfgform.h"
+#include "shell/window/options/cfgform.h"
 #include "core/ui/languagefiles.h"
 #include "core/userinterface.h"
 

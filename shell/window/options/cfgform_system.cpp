@@ -1,13 +1,11 @@
 // The Mouse, Service and Other pages of the options dialog.
-#include "core/ui/cfgform.h"
+#include "shell/window/options/cfgform.h"
 
 #include "core/checkpoint.h"
 #include "core/userinterface.h"
-#include "platform/programfolder.h"
-#include "shell/serviceunit.h"
+#include "shell/window/options/optionshost.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeySequenceEdit>
@@ -84,6 +82,7 @@ QWidget* TCfgForm::BuildServicePage()
     layout->addLayout(row);
     layout->addStretch(1);
 
+    serviceButtons_ = {install, uninstall, view};
     connect(install, &QPushButton::clicked, this, [this] { InstallService(true); });
     connect(uninstall, &QPushButton::clicked, this, [this] { InstallService(false); });
     connect(view, &QPushButton::clicked, this, &TCfgForm::ViewServices);
@@ -93,9 +92,9 @@ QWidget* TCfgForm::BuildServicePage()
 void TCfgForm::InstallService(bool install)
 {
     Checkpoint(install ? "CFU.TCF.btInstallClick" : "CFU.TCF.btUninstallClick");
-    TServiceInstaller installer(servicePlacement_, serviceRunner_);
-    const TServiceResult result =
-        install ? installer.Install(QCoreApplication::applicationFilePath(), ProgramFolder()) : installer.Uninstall();
+    if (!host_)
+        return;
+    const TOptionsOutcome result = install ? host_->InstallService() : host_->UninstallService();
     ShowMessage(result.Ok ? MessageKind::Information : MessageKind::Error, result.Message);
     if (install && result.Ok) {
         // The service does the monitoring: the windowed program need not
@@ -108,18 +107,11 @@ void TCfgForm::InstallService(bool install)
 
 void TCfgForm::ViewServices()
 {
-    QStringList arguments;
-    if (!servicePlacement_.SystemUnit)
-        arguments << QStringLiteral("--user");
-    arguments << QStringLiteral("--no-pager") << QStringLiteral("status") << QString(ServiceUnitName);
-    const TCommandResult result = serviceRunner_(QStringLiteral("systemctl"), arguments);
-    if (!result.Started) {
-        ShowMessage(MessageKind::Error, QStringLiteral("Cannot run systemctl: %1").arg(result.Output));
+    Checkpoint("CFU.TCF.btViewServicesClick");
+    if (!host_)
         return;
-    }
-    ShowMessage(MessageKind::Information, result.Output.trimmed().isEmpty()
-                                              ? QStringLiteral("The service %1 is not installed.").arg(ServiceUnitName)
-                                              : result.Output.trimmed());
+    const TOptionsOutcome result = host_->ServiceStatus();
+    ShowMessage(result.Ok ? MessageKind::Information : MessageKind::Error, result.Message);
 }
 
 QWidget* TCfgForm::BuildOtherPage()

@@ -1,11 +1,11 @@
 // The list pages of the options dialog: device types, line types and the
 // external commands.
-#include "core/ui/cfgform.h"
+#include "shell/window/options/cfgform.h"
 
 #include "core/configpages.h"
 #include "core/filenames.h"
 #include "core/strholder.h"
-#include "core/ui/typeproperties.h"
+#include "shell/window/options/typeproperties.h"
 #include "core/userinterface.h"
 #include "map/configio.h"
 

@@ -1,9 +1,9 @@
 // The Appearance and Maps pages of the options dialog.
-#include "core/ui/cfgform.h"
+#include "shell/window/options/cfgform.h"
 
 #include "core/configpages.h"
 #include "core/strholder.h"
-#include "core/ui/cfgwidgets.h"
+#include "shell/window/options/cfgwidgets.h"
 #include "core/ui/formtranslator.h"
 #include "core/userinterface.h"
 #include "map/map.h"

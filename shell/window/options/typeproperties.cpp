@@ -1,9 +1,9 @@
-#include "core/ui/typeproperties.h"
+#include "shell/window/options/typeproperties.h"
 
 #include "core/checkpoint.h"
 #include "core/filenames.h"
 #include "core/strholder.h"
-#include "core/ui/cfgwidgets.h"
+#include "shell/window/options/cfgwidgets.h"
 #include "core/ui/formtranslator.h"
 #include "map/devicetypes.h"
 #include "map/linetype.h"

@@ -4,8 +4,6 @@
 #include "map/appearance.h"
 #include "map/devicetypes.h"
 #include "map/linetype.h"
-#include "shell/commandrunner.h"
-#include "shell/serviceinstaller.h"
 
 #include <QDialog>
 
@@ -25,17 +23,19 @@ class QTreeWidget;
 
 namespace corvix {
 
+class IOptionsHost;
 class TColorButton;
 class TLanguageCfg;
 
 // The options dialog: a tree of thirteen pages (TCfgPage order) on the left,
 // the page on the right.  It edits copies of the settings, the device types
 // and the line types; only OK writes them back, saves Corvix.ini and applies
-// the logon start.  Window name "CfgForm".
+// the logon start.  Window name "CfgForm".  It reaches the program only
+// through the host it is given (the Service page).
 class TCfgForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TCfgForm(QWidget* parent = nullptr);
+    explicit TCfgForm(QWidget* parent = nullptr, IOptionsHost* host = nullptr);
     ~TCfgForm() override;
 
     // Fills every page from the program's current settings and selects the
@@ -51,9 +51,8 @@ public:
     // language switch).
     void TranslatePages();
 
-    // The installer the Service page uses (tests give their own folder and
-    // command runner).
-    void SetServiceSystem(TServicePlacement placement, TCommandRunner runner);
+    // The program the Service page works on (not owned; null disables it).
+    void SetHost(IOptionsHost* host);
 
     // The edited copies (for the list pages and tests).
     TGroups& EditedDeviceTypes() { return deviceTypes_; }
@@ -165,8 +164,8 @@ private:
     std::array<QRadioButton*, 5> rbDoubleClick_{};
 
     // Service
-    TServicePlacement servicePlacement_;
-    TCommandRunner serviceRunner_;
+    IOptionsHost* host_ = nullptr;
+    std::array<QPushButton*, 3> serviceButtons_{};
 
     // Other
     QKeySequenceEdit* edHotKey_ = nullptr;
@@ -186,6 +185,9 @@ private:
 // "&Options...": shows the options dialog on the page of "LastCfgPage" (or
 // on the given page, 0..12) and returns true when the user confirmed it
 // with OK (the settings are then saved and applied).
-bool ChangeData(QWidget* parent = nullptr, int page = -1);
+bool ChangeData(IOptionsHost& host, QWidget* parent = nullptr, int page = -1);
+
+// Registers the options dialog for the language file of the running program.
+void RegisterOptionsLngWindow();
 
 } // namespace corvix

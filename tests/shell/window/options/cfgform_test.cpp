@@ -1,16 +1,17 @@
-#include "core/ui/cfgform.h"
+#include "shell/window/options/cfgform.h"
 
 #include "core/config.h"
 #include "core/configpages.h"
 #include "core/errorlist.h"
 #include "core/filenames.h"
 #include "core/strholder.h"
-#include "core/ui/languagecfg.h"
 #include "core/userinterface.h"
 #include "map/configio.h"
 #include "map/device.h"
 #include "map/map.h"
 #include "map/maps.h"
+#include "shell/window/options/languagecfg.h"
+#include "shell/window/serviceoptions.h"
 
 #include "tests/support/testenv.h"
 
@@ -50,6 +51,7 @@ protected:
         QFile::remove(IniPath());
         InstallMapConfigHooks();
         Init();
+        RegisterOptionsLngWindow();
         SetUserInterface({[this](MessageKind, const QString& text) { messages << text; },
                           [this](const QString& question, bool) {
                               questions << question;
@@ -205,11 +207,11 @@ TEST_F(CfgFormTest, OkWritesCorvixIniAndCancelKeepsEverything)
 TEST_F(CfgFormTest, ServicePageInstallsThroughTheInstallerAndAdjustsStartOptions)
 {
     QStringList calls;
-    TCfgForm form;
-    form.SetServiceSystem({test::Home() + "units/", false}, [&](const QString& program, const QStringList& args) {
+    TServiceOptionsHost host({test::Home() + "units/", false}, [&](const QString& program, const QStringList& args) {
         calls << program + " " + args.join(' ');
         return TCommandResult{true, false, 0, {}};
     });
+    TCfgForm form(nullptr, &host);
     Config().LaunchOnStartup = true;
     Config().LaunchAsMinimized = false;
     form.LoadFromSettings();
@@ -256,6 +258,8 @@ TEST_F(CfgFormTest, LanguagePageCreatesUpdatesAndSwitchesLanguageFiles)
     ASSERT_TRUE(QFile::exists(file));
     EXPECT_EQ(opened, QStringList{file});
     EXPECT_TRUE(test::ReadFile(file).contains("# CfgForm"));
+    const QString setAsCurrent = QString("CfgForm.btSetAsCurrent.Caption").leftJustified(50) + " = &Set as Current";
+    EXPECT_TRUE(test::ReadFile(file).contains(setAsCurrent.toUtf8()));
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->item(1)->text(), "Deutsch");
 

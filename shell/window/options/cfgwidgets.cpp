@@ -1,4 +1,4 @@
-#include "core/ui/cfgwidgets.h"
+#include "shell/window/options/cfgwidgets.h"
 
 #include <QColorDialog>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 // The Ping, TraceRoute, Export and E-Mail pages of the options dialog.
-#include "core/ui/cfgform.h"
+#include "shell/window/options/cfgform.h"
 
 #include "core/configpages.h"
-#include "core/ui/cfgwidgets.h"
+#include "shell/window/options/cfgwidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
