@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer, runs
-# every test, then runs each fuzz target for a short, bounded time.
+# every test, then runs each fuzz target for a short, bounded time.  First
+# of all it checks that no layer includes a higher one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+echo "== layers"
+bash scripts/check-layers.sh
+
 bash scripts/deps.sh
 
 JOBS=$(nproc)
