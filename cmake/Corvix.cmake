@@ -17,20 +17,24 @@ elseif(CORVIX_SANITIZE)
     target_link_options(corvix_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# corvix_library(<name> [DEPS <targets...>])
-# A static library from every .cpp/.h in the calling folder.
+# corvix_library(<name> [PUBLIC <targets...>] [PRIVATE <targets...>])
+# A static library from every .cpp/.h in the calling folder.  PUBLIC: what
+# the folder's headers need (consumers compile against it too); PRIVATE:
+# what only its .cpp files use (still linked into the program, but its
+# include paths and definitions stay out of the consumers).  DEPS is the
+# same as PUBLIC.
 function(corvix_library name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC;PRIVATE" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     if(NOT sources)
         # A subsystem that has no code yet.
         add_library(${name} INTERFACE)
-        target_link_libraries(${name} INTERFACE corvix_options ${ARG_DEPS})
+        target_link_libraries(${name} INTERFACE corvix_options ${ARG_DEPS} ${ARG_PUBLIC} ${ARG_PRIVATE})
         return()
     endif()
     add_library(${name} STATIC ${sources})
-    target_link_libraries(${name} PUBLIC corvix_options ${ARG_DEPS})
+    target_link_libraries(${name} PUBLIC corvix_options ${ARG_DEPS} ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
 endfunction()
 
 # corvix_test(<name> [DEPS <targets...>])
