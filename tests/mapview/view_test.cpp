@@ -25,7 +25,7 @@ protected:
     {
         widget.resize(size);
         widget.show();
-        Pump(20);
+        ProcessEventsFor(20);
     }
     static QImage Grab(TMapView& view, const QRect& mapRect)
     {
@@ -51,7 +51,7 @@ TEST_F(MapViewTest, ShowsTheDemoMap)
     panel.SelectMap(map, false);
     TMapView& view = *panel.View();
     view.SetAnimated(false);
-    Pump(20);
+    ProcessEventsFor(20);
     const QRect visible = view.VisibleMapRect();
     const QImage image = Grab(view, visible);
     if (const QByteArray snapshot = qgetenv("CORVIX_VIEW_SNAPSHOT"); !snapshot.isEmpty())
@@ -87,17 +87,17 @@ TEST_F(MapViewTest, DeviceGoingDownRepaintsOnlyItsArea)
     view.SetAnimated(false);
     Show(view, QSize(600, 400));
     view.RepaintDeviceWindow();
-    Pump(50);
+    ProcessEventsFor(50);
 
     TPaintCounters& counters = view.Painter().Counters;
     counters.Reset();
     router->Alive = false;
     view.LockCanvas();
     view.RedrawDevice(*map, *router);
-    Pump(10);
+    ProcessEventsFor(10);
     EXPECT_EQ(counters.Devices, 0) << "nothing is painted while the canvas is locked";
     view.UnlockCanvas();
-    ASSERT_TRUE(WaitFor([&] { return counters.Devices > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return counters.Devices > 0; }));
     EXPECT_EQ(counters.Devices, 1);
     EXPECT_EQ(counters.Lines, 0);
 
@@ -109,7 +109,7 @@ TEST_F(MapViewTest, DeviceGoingDownRepaintsOnlyItsArea)
     TDevice* elsewhere = AddDevice(*other, RouterType, QStringLiteral("R"), 40, 40);
     counters.Reset();
     view.RedrawDevice(*other, *elsewhere);
-    Pump(30);
+    ProcessEventsFor(30);
     EXPECT_EQ(counters.Devices, 0);
 }
 
@@ -127,16 +127,16 @@ TEST_F(MapViewTest, AnimationRepaintsOnlyTheChangingPictures)
     TMapView view;
     Show(view, QSize(600, 400));
     view.RepaintDeviceWindow();
-    Pump(30);
+    ProcessEventsFor(30);
     TPaintCounters& counters = view.Painter().Counters;
     counters.Reset();
-    ASSERT_TRUE(WaitFor([&] { return counters.Devices >= 2; })) << "frames advance on the tick";
+    ASSERT_TRUE(WaitUntil([&] { return counters.Devices >= 2; })) << "frames advance on the tick";
     EXPECT_EQ(counters.Labels, 0) << "only the picture is repainted, not the view";
 
     view.SetAnimated(false);
-    Pump(20);
+    ProcessEventsFor(20);
     counters.Reset();
-    Pump(300);
+    ProcessEventsFor(300);
     EXPECT_EQ(counters.Devices, 0) << "no frames while animation is off";
     view.SetAnimationBlocked(true);
     view.SetAnimated(true);
@@ -151,14 +151,14 @@ TEST_F(MapViewTest, CanvasSizeFollowsTheObjects)
     TMapView view;
     Show(view, QSize(600, 400));
     view.UpdateMaxPos();
-    Pump(20);
+    ProcessEventsFor(20);
     EXPECT_EQ(view.Canvas()->size(), QSize(600, 400));
     EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
     EXPECT_FALSE(view.verticalScrollBar()->isVisible());
 
     label->Width = 600; // ends at (700, 200)
     view.UpdateMaxPos();
-    Pump(20);
+    ProcessEventsFor(20);
     EXPECT_EQ(view.Canvas()->width(), 705);
     EXPECT_EQ(view.Canvas()->height(), view.viewport()->height());
     EXPECT_TRUE(view.horizontalScrollBar()->isVisible());
@@ -186,7 +186,7 @@ TEST_F(MapViewTest, PaintsOnlyTheVisibleObjectsOfAHugeMap)
     Show(view, QSize(800, 600));
     view.RepaintDeviceWindow();
     view.SetScrollPosition(QPoint(2400, 3000));
-    Pump(20);
+    ProcessEventsFor(20);
     const QRect visible = view.VisibleMapRect();
     ASSERT_EQ(visible.topLeft(), QPoint(2400, 3000));
     int expected = 0;
@@ -290,12 +290,12 @@ TEST_F(MapViewTest, FindScrollsToTheDeviceAndFlashes)
     EXPECT_EQ(view.ScrollPosition(), QPoint(0, 0)) << "a visible device does not scroll";
     EXPECT_TRUE(near->Selected);
     EXPECT_EQ(fronts, 1);
-    ASSERT_TRUE(WaitFor([&] { return view.FlashFrame() > 0; }));
-    ASSERT_TRUE(WaitFor([&] { return !view.FindInProgress(); }));
+    ASSERT_TRUE(WaitUntil([&] { return view.FlashFrame() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return !view.FindInProgress(); }));
 
     view.SuperSelectDevice(far, false);
     EXPECT_TRUE(view.FindInProgress());
-    ASSERT_TRUE(WaitFor([&] { return !view.FindInProgress(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !view.FindInProgress(); }));
     const QRect full(far->FullLeft(), far->FullTop(), far->FullWidth(), far->FullHeight());
     // At the map's edge the canvas ends 5 pixels after the device.
     EXPECT_TRUE(view.VisibleMapRect().contains(full.adjusted(-5, -5, 5, 5)));
@@ -320,10 +320,10 @@ TEST_F(MapViewTest, ErrorIndicatorSitsInTheVisibleCorner)
     AddError(QStringLiteral("Map file cannot be read"));
     EXPECT_TRUE(indicator.isVisible());
     const int phase = indicator.Phase();
-    EXPECT_TRUE(WaitFor([&] { return indicator.Phase() != phase; })) << "it is animated";
+    EXPECT_TRUE(WaitUntil([&] { return indicator.Phase() != phase; })) << "it is animated";
 
     view.SetScrollPosition(QPoint(700, 900));
-    Pump(10);
+    ProcessEventsFor(10);
     EXPECT_EQ(indicator.mapTo(&view, QPoint(0, 0)), QPoint(2, 2));
 
     int clicks = 0;

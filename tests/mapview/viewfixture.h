@@ -8,10 +8,10 @@
 #include "mapview/mappainter.h"
 
 #include "tests/support/testenv.h"
+#include "tests/support/wait.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 
@@ -39,24 +39,6 @@ inline void InstallPictures()
         for (const QString& name : source.entryList(QDir::Files))
             QFile::copy(source.filePath(name), target + sub + u'/' + name);
     }
-}
-
-// Runs the event loop until the condition holds or the time is up.
-inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-inline void Pump(int ms)
-{
-    WaitFor([] { return false; }, ms);
 }
 
 // The standard device types with their pictures, an empty map list and

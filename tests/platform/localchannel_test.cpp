@@ -1,7 +1,7 @@
 #include "platform/localchannel.h"
 
-#include "tests/platform/eventwait.h"
 #include "tests/support/testenv.h"
+#include "tests/support/wait.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,7 @@
 #include "platform/stopsignals.h"
 
-#include "tests/platform/eventwait.h"
+#include "tests/support/wait.h"
 
-#include <QEventLoop>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -16,15 +15,11 @@ TEST(StopSignals, SignalQuitsTheEventLoop)
     for (int signalNumber : {SIGTERM, SIGINT}) {
         TStopSignalWatcher watcher;
         ASSERT_TRUE(watcher.IsActive());
-        QEventLoop loop;
         int received = 0;
-        QObject::connect(&watcher, &TStopSignalWatcher::StopRequested, &loop, [&](int s) {
-            received = s;
-            loop.quit();
-        });
+        QObject::connect(&watcher, &TStopSignalWatcher::StopRequested, [&](int s) { received = s; });
         QTimer::singleShot(0, [signalNumber] { std::raise(signalNumber); });
-        QTimer::singleShot(10000, &loop, [&loop] { loop.exit(1); });
-        EXPECT_EQ(loop.exec(), 0) << "no stop request within 10 s";
+        EXPECT_TRUE(test::WaitForSignal(&watcher, &TStopSignalWatcher::StopRequested, 10000))
+            << "no stop request within 10 s";
         EXPECT_EQ(received, signalNumber);
     }
 }

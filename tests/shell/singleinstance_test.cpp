@@ -1,8 +1,8 @@
 #include "shell/singleinstance.h"
 
 #include "platform/localchannel.h"
-#include "tests/platform/eventwait.h"
 #include "tests/support/testenv.h"
+#include "tests/support/wait.h"
 
 #include <QDir>
 #include <QFile>

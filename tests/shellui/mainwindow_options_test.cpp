@@ -121,7 +121,7 @@ TEST_F(MainWindowWiring, OptionsOkAppliesMonitorSettingsLogonStartAndChecksAtOnc
     QAction* options = Action("actOptions");
     ASSERT_NE(options, nullptr);
     // A later cycle must be recognisable by its start time.
-    test::WaitUntil([] { return false; }, 1100);
+    test::ProcessEventsFor(1100);
     const bool shown = WithOptionsDialog([&] { options->trigger(); }, [](TCfgForm& dialog) {
         dialog.findChild<QSpinBox*>(QStringLiteral("edPingTimeOut"))->setValue(4);
         dialog.findChild<QSpinBox*>(QStringLiteral("edPingPeriod"))->setValue(45);

@@ -2,14 +2,11 @@
 
 #include "tests/support/testenv.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
-#include <QThread>
 
 namespace corvix::test {
 
@@ -39,18 +36,6 @@ bool CopyProgramFiles(const QString& home)
     for (const char* folder : {"Images", "Maps", "Plugins"})
         if (!CopyTree(program + u'/' + QLatin1String(folder), home + QLatin1String(folder)))
             return false;
-    return true;
-}
-
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return condition();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
     return true;
 }
 

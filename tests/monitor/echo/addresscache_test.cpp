@@ -3,11 +3,9 @@
 #include "monitor/addresscachepool.h"
 #include "monitor/localaddress.h"
 #include "tests/support/netns.h"
+#include "tests/support/wait.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTcpServer>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -26,26 +24,11 @@ namespace {
 // lookup fails on this computer, without traffic.
 QString UnresolvableName() { return QString(70, u'y') + QStringLiteral(".invalid"); }
 
-// Runs the main thread's event loop until done() or timeOut ms have passed.
-bool WaitFor(const std::function<bool()>& done, int timeOut = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.hasExpired(timeOut))
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
 // Lets every lookup still running finish and its result arrive.
 void SettleLookups()
 {
-    WaitFor([] { return LookupPool().Busy() == 0; });
-    WaitFor([] { return false; }, 50);
+    test::WaitUntil([] { return LookupPool().Busy() == 0; });
+    test::ProcessEventsFor(50);
 }
 
 class AddressCacheTest : public ::testing::Test {
@@ -127,12 +110,12 @@ TEST_F(AddressCacheTest, DifferedGetNeverBlocksAndRemembersFailures)
     EXPECT_EQ(cache.DifferedGet(QStringLiteral("localhost")), "");
     EXPECT_TRUE(cache.IsPending(QStringLiteral("LOCALHOST")));
     EXPECT_EQ(cache.DifferedGet(QStringLiteral("localhost")), ""); // one lookup at a time
-    ASSERT_TRUE(WaitFor([&] { return hookCalls == 1; }));
+    ASSERT_TRUE(test::WaitUntil([&] { return hookCalls == 1; }));
     EXPECT_EQ(cache.DifferedGet(QStringLiteral("localhost")), "127.0.0.1");
     EXPECT_FALSE(cache.IsPending(QStringLiteral("localhost")));
 
     EXPECT_EQ(cache.DifferedGet(UnresolvableName()), "");
-    ASSERT_TRUE(WaitFor([&] { return hookCalls == 2; }));
+    ASSERT_TRUE(test::WaitUntil([&] { return hookCalls == 2; }));
     EXPECT_EQ(cache.DifferedGet(UnresolvableName()), "Unknown");
     cache.ClearCache(); // does not retry failed names
     EXPECT_EQ(cache.DifferedGet(UnresolvableName()), "Unknown");
@@ -192,7 +175,7 @@ TEST_F(AddressCacheTest, WorkersResolveDirectlyAndFeedTheCache)
     EXPECT_EQ(failed, "no");
     EXPECT_FALSE(broadcast);
     // Only the looked-up name enters the cache, on the main thread.
-    ASSERT_TRUE(WaitFor([&] { return cache.Count() == 1; }));
+    ASSERT_TRUE(test::WaitUntil([&] { return cache.Count() == 1; }));
     EXPECT_EQ(cache.Get(QStringLiteral("LocalHost")), "127.0.0.1");
 }
 
