@@ -2,6 +2,8 @@
 
 #include "core/checkpoint.h"
 #include "core/errorlist.h"
+#include "core/ui/formtranslator.h"
+#include "core/ui/lngwindows.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -20,7 +22,6 @@ TErrorsForm::TErrorsForm(const QStringList& errors, QWidget* parent) : QDialog(p
     ErrorsList->setObjectName(QStringLiteral("ErrorsList"));
     ErrorsList->setReadOnly(true);
     ErrorsList->setStyleSheet(QStringLiteral("QPlainTextEdit { color: lime; background: black; font-weight: bold; }"));
-    ErrorsList->setPlainText(errors.join(u'\n'));
     ErrorsList->installEventFilter(this);
 
     btOk = new QPushButton(QStringLiteral("OK"), this);
@@ -28,6 +29,10 @@ TErrorsForm::TErrorsForm(const QStringList& errors, QWidget* parent) : QDialog(p
     btOk->setDefault(true);
     connect(btOk, &QPushButton::clicked, this, &QDialog::accept);
     resize(420, 240);
+    // Translated while the memo is still empty: its lines are the errors,
+    // not texts of the window.
+    Process(this);
+    ErrorsList->setPlainText(errors.join(u'\n'));
 }
 
 void TErrorsForm::resizeEvent(QResizeEvent* event)
@@ -67,6 +72,12 @@ void TErrorsForm::ShowErrors(QWidget* parent)
     if (parent)
         form.move(parent->geometry().center() - form.rect().center());
     form.exec();
+}
+
+void RegisterErrorsLngWindow()
+{
+    RegisterLngWindow({TLngWindowOrder::ErrorList, QStringLiteral("ErrorsForm"),
+                       [] { return std::unique_ptr<QWidget>(std::make_unique<TErrorsForm>(QStringList())); }, false});
 }
 
 } // namespace corvix

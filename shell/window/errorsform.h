@@ -26,4 +26,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
+// Registers the error list window for the language file of the running program.
+void RegisterErrorsLngWindow();
+
 } // namespace corvix

@@ -69,6 +69,7 @@ const QString MainFormName = QStringLiteral("TamrixMainForm");
 void RegisterProgramLngWindows()
 {
     RegisterOptionsLngWindow();
+    RegisterErrorsLngWindow();
     RegisterLngWindow({TLngWindowOrder::MainWindow, MainFormName,
                        [] {
                            // A window only for its texts: a core that was never started

@@ -27,7 +27,7 @@ class TVersionCheck;
 
 // Registers the program's windows for the language file of the running
 // program: the main window (its caption is the program's and is not
-// translated) and the options dialog.  The main window does
+// translated), the options dialog and the error list.  The main window does
 // it itself when created; "/updatelng" needs it before any window exists.
 void RegisterProgramLngWindows();
 

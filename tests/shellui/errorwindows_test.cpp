@@ -1,8 +1,14 @@
 // The error report window and the error list window.
 
+#include "core/config.h"
 #include "core/errorlist.h"
+#include "core/strholder.h"
+#include "core/ui/languagefiles.h"
 #include "shell/window/debugform.h"
 #include "shell/window/errorsform.h"
+#include "shell/window/windowstart.h"
+
+#include "tests/support/testenv.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -88,6 +94,36 @@ TEST(ErrorsForm, ShowsAndEmptiesTheList)
     TErrorsForm::ShowErrors(nullptr);
     EXPECT_TRUE(text.contains(QStringLiteral(": one\n")) && text.endsWith(QStringLiteral(": two"))) << text.toStdString();
     EXPECT_TRUE(ErrorList().Entries().isEmpty());
+}
+
+TEST(ErrorsForm, TakesPartInLanguages)
+{
+    InstallWindowLanguage(); // as the program does at start
+    const QStringList lines = GetCurrentLngList();
+    const qsizetype part = lines.indexOf(QStringLiteral("# ErrorsForm"));
+    ASSERT_GT(part, lines.indexOf(QStringLiteral("# CfgForm"))); // after the options dialog
+    EXPECT_EQ(lines.value(part + 1), QStringLiteral("ErrorsForm.Caption").leftJustified(50)
+                                         + QStringLiteral(" = Some Errors Occurred"));
+
+    // A language file translates the window, not the errors it lists.
+    test::WriteHomeFile(QStringLiteral("Languages/Probe.lng"),
+                        "ErrorsForm.Caption = Fehler aufgetreten\r\nErrorsForm.ErrorsList.Item0 = nicht\r\n");
+    ASSERT_TRUE(SetLanguage(QStringLiteral("Probe")));
+    AddError(QStringLiteral("one"));
+    QString caption, text;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<TErrorsForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        caption = form->windowTitle();
+        text = form->ErrorsList->toPlainText();
+        form->reject();
+    });
+    TErrorsForm::ShowErrors(nullptr);
+    EXPECT_EQ(caption, QStringLiteral("Fehler aufgetreten"));
+    EXPECT_TRUE(text.endsWith(QStringLiteral(": one"))) << text.toStdString();
+    Strings().Add(QStringLiteral("ErrorsForm.Caption"), QString()); // back to the designed caption
+    Strings().Init();
+    Config().Language.clear();
 }
 
 } // namespace
