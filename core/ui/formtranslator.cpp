@@ -4,6 +4,7 @@
 #include "core/strholder.h"
 #include "core/userinterface.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QActionGroup>
@@ -11,21 +12,28 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QFileSystemWatcher>
 #include <QFontComboBox>
+#include <QGraphicsEffect>
 #include <QGroupBox>
+#include <QIODevice>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
 #include <QMenu>
+#include <QMovie>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QSocketNotifier>
 #include <QStackedWidget>
+#include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QValidator>
@@ -142,6 +150,22 @@ private:
                  [get, i] { return get(i); }, [set, i](const QString& v) { set(i, v); });
     }
 
+    // Helper objects of a window that carry no texts of their own: timers,
+    // layouts, groups, models, the tray icon (its tip is set at run time),
+    // watchers, threads, devices and the like.
+    static bool HasNoTexts(const QObject* object)
+    {
+        return qobject_cast<const QTimer*>(object) || qobject_cast<const QLayout*>(object)
+            || qobject_cast<const QButtonGroup*>(object) || qobject_cast<const QActionGroup*>(object)
+            || qobject_cast<const QAbstractItemModel*>(object) || qobject_cast<const QItemSelectionModel*>(object)
+            || qobject_cast<const QValidator*>(object) || qobject_cast<const QCompleter*>(object)
+            || qobject_cast<const QShortcut*>(object) || qobject_cast<const QSystemTrayIcon*>(object)
+            || qobject_cast<const QFileSystemWatcher*>(object) || qobject_cast<const QSocketNotifier*>(object)
+            || qobject_cast<const QThread*>(object) || qobject_cast<const QIODevice*>(object)
+            || qobject_cast<const QMovie*>(object) || qobject_cast<const QAbstractAnimation*>(object)
+            || qobject_cast<const QGraphicsEffect*>(object);
+    }
+
     static bool IsTabPage(const QWidget* w)
     {
         const QWidget* stack = w->parentWidget();
@@ -175,10 +199,7 @@ private:
         }
         auto* w = qobject_cast<QWidget*>(object);
         if (!w) {
-            if (qobject_cast<QTimer*>(object) || qobject_cast<QLayout*>(object) || qobject_cast<QButtonGroup*>(object)
-                || qobject_cast<QActionGroup*>(object) || qobject_cast<QAbstractItemModel*>(object)
-                || qobject_cast<QItemSelectionModel*>(object) || qobject_cast<QValidator*>(object)
-                || qobject_cast<QCompleter*>(object) || qobject_cast<QShortcut*>(object))
+            if (HasNoTexts(object))
                 return;
             unknown_ << name + QStringLiteral(" (") + QLatin1StringView(object->metaObject()->className()) + u')';
             return;

@@ -32,7 +32,8 @@ namespace corvix {
 //   QPlainTextEdit, QTextEdit    Hint, Item0... (its lines)
 //   TFileFilter                  Filter
 // Other widgets (edits, spin boxes, trees, panels, bars...) and helper
-// objects (timers, layouts, models...) carry no texts.
+// objects (timers, layouts, models, the tray icon, watchers, threads...)
+// carry no texts and are skipped silently.
 
 // The filter of a file dialog, kept by the window that opens the dialog so
 // that it is translated with the window.  Filter holds pairs of description

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -178,6 +179,8 @@ TEST(FillFromForm, WritesPaddedLinesAndSkipsWhatIsNotTranslated)
     timer->setObjectName("Timer1");
     auto* proxy = new QSortFilterProxyModel(&sample.window); // models carry no texts
     proxy->setObjectName("Proxy");
+    auto* tray = new QSystemTrayIcon(&sample.window); // its tip is set at run time
+    tray->setObjectName("RxTrayIcon1");
     auto* unknown = new QObject(&sample.window);
     unknown->setObjectName("Mystery");
 

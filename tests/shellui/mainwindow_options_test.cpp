@@ -8,12 +8,14 @@
 #include "core/configpages.h"
 #include "core/inifile.h"
 #include "core/strholder.h"
-#include "shell/window/options/cfgform.h"
 #include "core/ui/languagefiles.h"
+#include "core/userinterface.h"
 #include "monitor/monitorcycle.h"
 #include "platform/autostart.h"
 #include "shell/appcore.h"
 #include "shell/window/mainform.h"
+#include "shell/window/options/cfgform.h"
+#include "shell/window/options/languagecfg.h"
 #include "shell/window/windowstart.h"
 
 #include <QAction>
@@ -35,6 +37,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace corvix;
 
@@ -211,6 +214,33 @@ TEST_F(MainWindowWiring, StartsInTheConfiguredLanguageAndIsPartOfTheLanguageFile
     EXPECT_EQ(Action("actOptions")->text(), QStringLiteral("Opzioni"));
 }
 
+// "Create new" on the language page while the program runs: a complete
+// file of every window, without warnings about components with no texts.
+TEST_F(MainWindowWiring, LanguageCreateNewWritesEveryWindowQuietly)
+{
+    Start();
+    QStringList messages;
+    SetUserInterface({[&](MessageKind, const QString& text) { messages << text; }, {}});
+    QStringList opened;
+    const bool shown = WithOptionsDialog([&] { Action("actCfgLanguage")->trigger(); }, [&](TCfgForm& dialog) {
+        auto* page = dialog.findChild<TLanguageCfg*>();
+        ASSERT_NE(page, nullptr);
+        page->AskName = [](const QString&, const QString&) { return std::optional<QString>(QStringLiteral("Fresh")); };
+        page->OpenTextFile = [&](const QString& file) { opened << file; };
+        dialog.findChild<QPushButton*>(QStringLiteral("btCreateLng"))->click();
+        dialog.findChild<QPushButton*>(QStringLiteral("btCancel"))->click();
+    });
+    SetUserInterface({});
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(opened.size(), 1);
+    const QString text = QString::fromUtf8(test::ReadFile(opened[0]));
+    const qsizetype main = text.indexOf(QStringLiteral("# TamrixMainForm\r\n"));
+    const qsizetype options = text.indexOf(QStringLiteral("# CfgForm\r\n"));
+    const qsizetype errors = text.indexOf(QStringLiteral("# ErrorsForm\r\n"));
+    EXPECT_TRUE(main > 0 && options > main && errors > options) << main << " " << options << " " << errors;
+}
+
 TEST_F(MainWindowWiring, PlacementIsRestoredAndSaved)
 {
     Start("[Window]\nFormLeft=40\nFormTop=30\nFormWidth=520\nFormHeight=400\n");
@@ -286,5 +316,8 @@ TEST(ProgramUpdateLng, BringsLanguageFilesUpToDateAndExits)
     EXPECT_FALSE(updated.contains("Obsolete.Key"));
     EXPECT_TRUE(updated.contains("TamrixMainForm.actOptions.Caption")) << updated.toStdString();
     EXPECT_TRUE(updated.contains("CfgForm."));
+    EXPECT_TRUE(updated.contains("ErrorsForm.Caption"));
+    // Helper components of the windows (the tray icon, timers) are no "unknown kind".
+    EXPECT_FALSE(output.contains("unknown")) << output.toStdString();
     EXPECT_FALSE(QFileInfo::exists(homePath + QStringLiteral("Corvix.ini"))) << "no settings are written";
 }

@@ -4,9 +4,10 @@
 #include "core/config.h"
 #include "core/filenames.h"
 #include "core/strholder.h"
-#include "shell/window/options/cfgform.h"
 #include "core/ui/languagefiles.h"
 #include "core/userinterface.h"
+#include "platform/texteditor.h"
+#include "shell/window/options/cfgform.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -54,7 +55,11 @@ QPushButton* PageButton(const QString& name, const QString& text, QWidget* paren
 
 TLanguageCfg::TLanguageCfg(QWidget* parent) : QWidget(parent)
 {
-    OpenTextFile = [](const QString& fileName) { QDesktopServices::openUrl(QUrl::fromLocalFile(fileName)); };
+    OpenTextFile = [](const QString& fileName) {
+        // The user's text editor; without one, whatever the desktop opens the file with.
+        if (!OpenInTextEditor(fileName))
+            QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+    };
     AskName = [this](const QString& prompt, const QString& suggestion) -> std::optional<QString> {
         bool ok = false;
         const QString name = QInputDialog::getText(this, QStringLiteral("Corvalis"), prompt, QLineEdit::Normal,

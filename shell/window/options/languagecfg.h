@@ -28,7 +28,8 @@ public:
     void Update();
     void Create();
 
-    // How a file is opened for editing (default: the desktop's text editor)
+    // How a file is opened for editing (default: the user's text editor,
+    // platform/texteditor.h)
     // and how the name of a new language is asked (default: an input box;
     // no value: cancelled).  Tests put their own.
     std::function<void(const QString& fileName)> OpenTextFile;

@@ -14,12 +14,14 @@
 #include "shell/window/serviceoptions.h"
 
 #include "tests/support/testenv.h"
+#include "tests/support/wait.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -367,4 +369,34 @@ TEST_F(CfgFormTest, AddOpensThePropertiesAndKeepsTheEntryOnlyOnOk)
     ASSERT_EQ(list->count(), count + 1);
     EXPECT_EQ(list->currentItem()->text(), "Radio link");
     EXPECT_GE(form.EditedLineTypes()[count]->Id, nextId);
+}
+
+TEST_F(CfgFormTest, LanguageEditOpensTheFileInTheUsersTextEditor)
+{
+    // The desktop's text editor is a script that notes what it was given.
+    const QString noted = test::Home() + "edited.txt";
+    const QString editor = test::WriteHomeFile("bin/editor.sh", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + noted.toUtf8() + "\"\n");
+    QFile::setPermissions(editor, QFile::permissions(editor) | QFileDevice::ExeOwner);
+    test::WriteHomeFile("xdg/config/mimeapps.list", "[Default Applications]\ntext/plain=probe-editor.desktop\n");
+    test::WriteHomeFile("xdg/data/applications/probe-editor.desktop",
+                        "[Desktop Entry]\nType=Application\nExec=\"" + editor.toUtf8() + "\" %f\n");
+    qputenv("XDG_CONFIG_HOME", (test::Home() + "xdg/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (test::Home() + "xdg/data").toUtf8());
+    qputenv("XDG_DATA_DIRS", (test::Home() + "xdg/none").toUtf8());
+    QDir(test::Home() + "Languages").removeRecursively();
+    const QString file = test::WriteHomeFile("Languages/Deutsch.lng", "Ping = Echo\r\n");
+
+    TCfgForm form;
+    form.LoadFromSettings();
+    form.ShowPage(cpLanguages);
+    auto* list = Find<QListWidget>(form, "lbLanguages");
+    ASSERT_EQ(list->count(), 2);
+    list->setCurrentRow(1);
+    Find<QPushButton>(form, "btEditLng")->click();
+    EXPECT_TRUE(test::WaitUntil([&] { return test::ReadFile(noted).endsWith('\n'); }));
+    const QString given = QString::fromUtf8(test::ReadFile(noted)).trimmed();
+    EXPECT_EQ(QFileInfo(given).canonicalFilePath(), QFileInfo(file).canonicalFilePath()) << given.toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS"})
+        qunsetenv(name);
 }
