@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <mutex>
+
 namespace corvix {
 
 void TStrHolder::Init()
@@ -20,17 +22,45 @@ void TStrHolder::Init()
                         QString::fromUtf8(kEnglishMessages[i].text));
 }
 
+TStrHolder::TStrHolder(const TStrHolder& other)
+{
+    *this = other;
+}
+
+TStrHolder& TStrHolder::operator=(const TStrHolder& other)
+{
+    if (this == &other)
+        return *this;
+    std::scoped_lock lock(mutex_, other.mutex_);
+    index_ = other.index_;
+    keys_ = other.keys_;
+    values_ = other.values_;
+    messageKeys_ = other.messageKeys_;
+    language_ = other.language_;
+    return *this;
+}
+
 QString TStrHolder::GetItem(const QString& key) const
 {
-    const auto it = index_.constFind(key.toCaseFolded());
+    const QString folded = key.toCaseFolded();
+    std::shared_lock lock(mutex_);
+    const auto it = index_.constFind(folded);
+    // A copy made under the lock: the caller's text stays valid whatever
+    // the main thread loads next.
     return it == index_.constEnd() ? QString() : values_.at(*it);
 }
 
-bool TStrHolder::Contains(const QString& key) const { return index_.contains(key.toCaseFolded()); }
+bool TStrHolder::Contains(const QString& key) const
+{
+    const QString folded = key.toCaseFolded();
+    std::shared_lock lock(mutex_);
+    return index_.contains(folded);
+}
 
 void TStrHolder::Add(const QString& key, const QString& value)
 {
     const QString folded = key.toCaseFolded();
+    std::unique_lock lock(mutex_);
     const auto it = index_.constFind(folded);
     if (it != index_.constEnd()) {
         values_[*it] = value;
@@ -82,11 +112,9 @@ void TStrHolder::Fill(QStringList& list) const
 
 TStrHolder& Strings()
 {
-    static TStrHolder holder = [] {
-        TStrHolder h;
-        h.Init();
-        return h;
-    }();
+    static TStrHolder holder;
+    static const bool initialized = (holder.Init(), true);
+    (void)initialized;
     return holder;
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <shared_mutex>
 #include <utility>
 #include <vector>
 
@@ -13,9 +14,16 @@ namespace corvix {
 // looked up by a key ("SaveChanges"); window texts by window, component and
 // property ("CfgForm.btAdd.Caption").  The English messages are registered at
 // start; a language file ("Languages/<name>.lng") overrides them.  Keys match
-// in any letter case.  Main thread only.
+// in any letter case.  GetItem and Contains may be called from any thread,
+// also while the main thread loads a language; everything else is for the
+// main thread.
 class TStrHolder {
 public:
+    TStrHolder() = default;
+    // Copies the texts (a language file is built from a copy).
+    TStrHolder(const TStrHolder& other);
+    TStrHolder& operator=(const TStrHolder& other);
+
     // Registers the English messages in their order.
     void Init();
 
@@ -40,6 +48,9 @@ public:
     void SetLanguageName(const QString& name) { language_ = name; }
 
 private:
+    // Guards index_, keys_ and values_: writers are the main thread only,
+    // readers any thread.
+    mutable std::shared_mutex mutex_;
     QHash<QString, qsizetype> index_; // case-folded key -> values_ index
     QStringList keys_;                // as first registered
     QStringList values_;

@@ -68,12 +68,16 @@ void TPingDispatcher::Shutdown()
         return;
     Checkpoint("PU.TPD.Shutdown");
     shutDown_ = true;
+    // Every job ends soon after the stop (a plug-in call that hangs is left
+    // to its own thread), so the workers are joined here and none outlives
+    // the program-wide stores they use.  The bound only guards against a
+    // job that fails to watch the stop.
     plugins_.Stop();
     echoes_.Stop();
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::seconds(std::max(0, timeOutSeconds_) + 2);
-    plugins_.WaitIdle(deadline);
-    echoes_.WaitIdle(deadline);
+    plugins_.Join(deadline);
+    echoes_.Join(deadline);
     reporter_->Close();
 }
 

@@ -21,9 +21,10 @@ namespace corvix {
 // destroyed, is dropped.
 //
 // Shutdown: the destructor (main thread, at close) tells the workers to stop
-// and waits for them at most PingTimeOut + 2 s.  The plug-ins must be
+// and joins them (bounded by PingTimeOut + 2 s).  The plug-ins must be
 // unloaded (DestroyPlugins) only after the dispatcher is destroyed: until
-// then a worker may be inside a plug-in's check.
+// then a worker may be using a plug-in object.  A plug-in call that does not
+// return keeps its library open by itself.
 class TPingDispatcher : public QObject, public IPingDispatcher {
     Q_OBJECT
 public:
@@ -36,7 +37,7 @@ public:
     // Main thread.  Takes every request of the list; the list is empty afterwards.
     void MultyPing(TPingInfos& infos) override;
 
-    // Stops the workers and waits for them (bounded, see above); later
+    // Stops the workers and joins them (bounded, see above); later
     // reports are dropped.  The destructor calls it; calling it twice is harmless.
     void Shutdown();
 

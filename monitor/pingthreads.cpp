@@ -23,11 +23,12 @@ using Clock = std::chrono::steady_clock;
 const QString kIncorrectAddress = QStringLiteral("Incorrect address");
 
 // The IPv4 address of a request's resolved text: numeric texts at once,
-// names through a bounded lookup whose result also goes to the cache.
-bool ResolveRequest(const QString& text, sockaddr_in& sin)
+// names through a bounded lookup, given up at the stop, whose result also
+// goes to the cache.
+bool ResolveRequest(const QString& text, sockaddr_in& sin, const TStopSignal& stop)
 {
     const bool numeric = ParseIPv4(text).has_value();
-    if (!ResolveWithTimeout(text, sin, numeric ? -1 : kPingLookupTimeOutMs))
+    if (!ResolveWithTimeout(text, sin, numeric ? -1 : kPingLookupTimeOutMs, numeric ? nullptr : stop.Cancel()))
         return false;
     if (!numeric)
         AddressCache().PostAdd(text, sin.sin_addr.s_addr);
@@ -59,25 +60,33 @@ void TPluginPingThread::Execute(const TStopSignal& stop)
     if (plugin.SolveIP()) {
         sockaddr_in sin{};
         sin.sin_family = AF_INET;
-        if (!ResolveRequest(info_->ResolvedAddress, sin)) {
+        if (!ResolveRequest(info_->ResolvedAddress, sin, stop)) {
+            if (stop.Stopped())
+                return;
             reporter_->DecPingCount(std::move(info_), false, kIncorrectAddress);
             return;
         }
         target = IPv4ToText(sin.sin_addr.s_addr);
     }
-    // The plug-ins are unloaded after the dispatcher's bounded wait at
-    // close: a job that comes here after the stop must not call one.
     if (stop.Stopped())
         return;
+    // The check runs on a thread of its own and is given up when it overruns
+    // its time-out by a margin: a plug-in that hangs must not hold the cycle.
     QString status, error;
+    bool timedOut = false;
     bool alive = false;
     try {
-        alive = plugin.Request(target, status, timeOut_, info_->UserName, info_->Password,
-                               info_->Params, info_->Port, error);
+        alive = plugin.RequestWithin(std::max(0, timeOut_) + kPluginCallMarginMs, stop.Fd(), target, status,
+                                     timeOut_, info_->UserName, info_->Password, info_->Params, info_->Port,
+                                     error, timedOut);
     } catch (const std::exception& e) {
         error = QString::fromLocal8Bit(e.what());
     }
-    if (!error.isEmpty())
+    if (stop.Stopped())
+        return;
+    if (timedOut)
+        reporter_->DecPingCount(std::move(info_), false, QStringLiteral("Timed out"));
+    else if (!error.isEmpty())
         reporter_->AddError(std::move(info_), error);
     else
         reporter_->DecPingCount(std::move(info_), alive, status);
@@ -138,7 +147,9 @@ void TRAWPingThread::Execute(const TStopSignal& stop)
         TPingInfo& info = *infos_[size_t(i)];
         reporter_->ShowStatus(QStringLiteral("Getting host by name (") + info.Address +
                               QStringLiteral(") ..."));
-        if (!ResolveRequest(info.ResolvedAddress, info.SocketAddress)) {
+        if (!ResolveRequest(info.ResolvedAddress, info.SocketAddress, stop)) {
+            if (stop.Stopped())
+                return;
             auto failed = std::move(infos_[size_t(i)]);
             infos_.erase(infos_.begin() + i);
             reporter_->DecPingCount(std::move(failed), false, kIncorrectAddress);

@@ -17,6 +17,10 @@ namespace corvix {
 // How long a worker waits for one name lookup.
 inline constexpr int kPingLookupTimeOutMs = 10000;
 
+// How long past the request's time-out a plug-in check may run before the
+// request is reported "Timed out" and the call abandoned.
+inline constexpr int kPluginCallMarginMs = 2000;
+
 // One service check through the request's plug-in.
 class TPluginPingThread {
 public:

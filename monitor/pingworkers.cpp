@@ -1,5 +1,6 @@
 #include "monitor/pingworkers.h"
 
+#include "monitor/addresscachelookup.h"
 #include "monitor/icmpsocket.h"
 #include "monitor/monitorcycle.h"
 
@@ -9,8 +10,10 @@
 #include <QRandomGenerator>
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -25,11 +28,13 @@ namespace corvix {
 struct TStopSignal::State {
     std::atomic<bool> stopped{false};
     UniqueFd fd{::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)};
+    TCancelEvent cancel;
 
     void Set()
     {
         if (stopped.exchange(true))
             return;
+        cancel.Set();
         const std::uint64_t one = 1;
         // Never read back: the descriptor stays readable for every poller.
         [[maybe_unused]] const auto written = ::write(fd.Get(), &one, sizeof one);
@@ -39,6 +44,8 @@ struct TStopSignal::State {
 bool TStopSignal::Stopped() const { return state_->stopped.load(); }
 
 int TStopSignal::Fd() const { return state_->fd.Get(); }
+
+TCancelEvent* TStopSignal::Cancel() const { return &state_->cancel; }
 
 bool TStopSignal::Sleep(int ms) const
 {
@@ -72,12 +79,14 @@ struct TWorkerGroup::State {
     std::condition_variable wake;         // a job was queued, or stop
     mutable std::condition_variable idle; // a job ended, or a thread left
     std::deque<Job> jobs;
+    std::vector<std::thread::id> ended; // threads past their last touch of the state
     int threads = 0;
     int waiting = 0;
     int busy = 0;
 
     static void Run(std::shared_ptr<State> self)
     {
+        ::pthread_setname_np(::pthread_self(), "corvix-worker");
         const TStopSignal signal(self->stop);
         std::unique_lock lock(self->mutex);
         for (;;) {
@@ -99,26 +108,63 @@ struct TWorkerGroup::State {
             self->idle.notify_all();
         }
         --self->threads;
+        self->ended.push_back(std::this_thread::get_id());
         self->idle.notify_all();
     }
 };
 
 TWorkerGroup::TWorkerGroup(int maxThreads) : state_(std::make_shared<State>(maxThreads)) {}
 
-TWorkerGroup::~TWorkerGroup() { Stop(); }
+TWorkerGroup::~TWorkerGroup() { Join(std::chrono::steady_clock::now() + kJoinBound); }
+
+void TWorkerGroup::JoinEnded()
+{
+    std::vector<std::thread::id> ended;
+    {
+        std::lock_guard lock(state_->mutex);
+        ended.swap(state_->ended);
+    }
+    for (const std::thread::id id : ended) {
+        const auto it = std::find_if(threads_.begin(), threads_.end(),
+                                     [id](const std::thread& t) { return t.get_id() == id; });
+        if (it == threads_.end())
+            continue;
+        it->join(); // returns at once: the thread is past its last step
+        threads_.erase(it);
+    }
+}
 
 void TWorkerGroup::Submit(Job job)
 {
+    JoinEnded();
     std::lock_guard lock(state_->mutex);
     if (state_->stop->stopped.load())
         return;
     state_->jobs.push_back(std::move(job));
     if (int(state_->jobs.size()) > state_->waiting && state_->threads < state_->maxThreads) {
         ++state_->threads;
-        std::thread(&State::Run, state_).detach();
+        threads_.emplace_back(&State::Run, state_);
     } else {
         state_->wake.notify_one();
     }
+}
+
+bool TWorkerGroup::Join(std::chrono::steady_clock::time_point deadline)
+{
+    Stop();
+    bool allEnded = false;
+    {
+        std::unique_lock lock(state_->mutex);
+        allEnded = state_->idle.wait_until(lock, deadline, [&] { return state_->threads == 0; });
+    }
+    JoinEnded();
+    if (!allEnded) {
+        // Threads stuck past the bound are let go rather than hang the close.
+        for (std::thread& thread : threads_)
+            thread.detach();
+        threads_.clear();
+    }
+    return allEnded;
 }
 
 void TWorkerGroup::Stop()

@@ -7,10 +7,12 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace corvix {
 
+class TCancelEvent;
 class TMonitor;
 
 // What a job of a worker group sees of the group's stop request: a flag and
@@ -23,6 +25,8 @@ public:
 
     bool Stopped() const;
     int Fd() const;
+    // Set together with the stop: hands the stop to the bounded name lookups.
+    TCancelEvent* Cancel() const;
     // Sleeps ms milliseconds unless the group stops first; false when stopped.
     bool Sleep(int ms) const;
     // The start delay of every worker: 50 to 149 ms, so that a batch of
@@ -34,16 +38,18 @@ private:
 };
 
 // A bounded set of worker threads with a job queue.  Threads are started on
-// demand up to maxThreads and end after a few idle seconds.  They are
-// detached and share the queue with the group, so a job that outlives the
-// group's bounded wait holds only its own thread; its late result goes
-// nowhere because the reporter is closed by then.
+// demand up to maxThreads and end after a few idle seconds.  Every job
+// watches the stop signal and ends soon after it, so Join can end every
+// thread before the program-wide stores they use go away.  A thread that
+// still runs when Join's bound passes is let go (it shares only the queue
+// with the group); its late result goes nowhere because the reporter is
+// closed by then.
 class TWorkerGroup {
 public:
     using Job = std::function<void(const TStopSignal&)>;
 
     explicit TWorkerGroup(int maxThreads);
-    ~TWorkerGroup(); // stops; does not wait
+    ~TWorkerGroup(); // stops and joins, bounded by kJoinBound
     TWorkerGroup(const TWorkerGroup&) = delete;
     TWorkerGroup& operator=(const TWorkerGroup&) = delete;
 
@@ -53,6 +59,10 @@ public:
     void Stop();
     // Waits until no job runs, at most until deadline; true when idle.
     bool WaitIdle(std::chrono::steady_clock::time_point deadline) const;
+    // Stops, waits for every thread to end (at most until deadline) and joins
+    // them; true when none is left running.
+    bool Join(std::chrono::steady_clock::time_point deadline);
+    static constexpr auto kJoinBound = std::chrono::seconds(5);
 
     int MaxThreads() const;
     int Threads() const; // threads alive now
@@ -61,7 +71,10 @@ public:
     struct State;
 
 private:
+    void JoinEnded();
+
     std::shared_ptr<State> state_;
+    std::vector<std::thread> threads_; // main thread: the threads started and not joined yet
 };
 
 // The way of the workers' reports back to the main thread.  Every call posts

@@ -8,10 +8,19 @@
 #include <QFile>
 
 #include <array>
+#include <cstdint>
+#include <atomic>
+#include <chrono>
+#include <system_error>
 #include <cstring>
 #include <exception>
+#include <thread>
 
 #include <dlfcn.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace corvix {
 
@@ -44,11 +53,50 @@ QString DlError()
 
 } // namespace
 
-void TPlugin::LibraryCloser::operator()(void* handle) const
-{
-    if (handle)
-        ::dlclose(handle);
-}
+struct TPlugin::Library {
+    explicit Library(void* h) : handle(h) {}
+    ~Library() { ::dlclose(handle); }
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+
+    void* const handle;
+    std::atomic<int> abandoned{0}; // calls given up on that have not returned yet
+};
+
+// What a call on its own thread shares with the thread that waits for it.
+// The caller's texts are copied in: an abandoned call outlives the request.
+struct TPlugin::CallState {
+    enum : int { Running, Finished, Abandoned };
+
+    std::shared_ptr<Library> library; // keeps the code mapped while the call runs
+    EntryPoints entries;
+    QString fileName;
+    QByteArray address, userName, password, params;
+    int port = 0;
+    int timeoutMs = 0;
+    const int done = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK); // readable once finished
+    std::atomic<int> state{Running};
+    bool alive = false;
+    QString status, error;
+
+    ~CallState()
+    {
+        if (done >= 0)
+            ::close(done);
+    }
+
+    void Run()
+    {
+        alive = Call(entries, fileName, address, status, timeoutMs, userName, password, params, port, error);
+        int running = Running;
+        if (!state.compare_exchange_strong(running, Finished)) {
+            library->abandoned.fetch_sub(1); // nobody waits any more
+            return;
+        }
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = ::write(done, &one, sizeof one);
+    }
+};
 
 bool TPlugin::LoadFromFile(const QString& path, const QString& pluginFolder, QString* error)
 {
@@ -62,11 +110,11 @@ bool TPlugin::LoadFromFile(const QString& path, const QString& pluginFolder, QSt
     };
 
     ::dlerror(); // forget an older failure
-    library_.reset(::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL));
-    if (!library_)
+    void* library = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!library)
         return fail(QStringLiteral("The plug-in library %1 could not be loaded: %2").arg(path, DlError()));
+    library_ = std::make_shared<Library>(library);
 
-    void* library = library_.get();
     entries_.getTitle = BindExport<CorvixGetStringFn>(library, "GetTitle");
     entries_.pingAddress = BindExport<CorvixPingAddressFn>(library, "PingAddress");
     entries_.pingService = BindExport<CorvixPingServiceFn>(library, "PingService");
@@ -137,42 +185,108 @@ quint16 TPlugin::GetWord(CorvixGetWordFn entry)
 bool TPlugin::Request(const QString& address, QString& status, int timeoutMs, const QString& userName,
                       const QString& password, const QString& params, int port, QString& error) const
 {
-    // Runs on worker threads: touches only this object's fixed fields and locals.
+    return Call(entries_, fileName_, address.toUtf8(), status, timeoutMs, userName.toUtf8(), password.toUtf8(),
+                params.toUtf8(), port, error);
+}
+
+bool TPlugin::Call(const EntryPoints& entries, const QString& fileName, const QByteArray& address,
+                   QString& status, int timeoutMs, const QByteArray& userName, const QByteArray& password,
+                   const QByteArray& params, int port, QString& error)
+{
+    // Runs on worker threads: touches only its arguments and locals.
     status.clear();
     error.clear();
-    if (!entries_.pingAddress && !entries_.pingService) {
+    if (!entries.pingAddress && !entries.pingService) {
         error = QStringLiteral("The plug-in is not loaded.");
         return false;
     }
 
-    const QByteArray addressText = address.toUtf8();
     PluginBuffer statusBuffer{};
     PluginBuffer errorBuffer{};
     CorvixBool result = 0;
     try {
-        if (entries_.pingAddress) {
-            result = entries_.pingAddress(addressText.constData(), statusBuffer.data(), errorBuffer.data(),
-                                          timeoutMs);
+        if (entries.pingAddress) {
+            result = entries.pingAddress(address.constData(), statusBuffer.data(), errorBuffer.data(), timeoutMs);
         } else {
-            const QByteArray userNameText = userName.toUtf8();
-            const QByteArray passwordText = password.toUtf8();
-            const QByteArray paramsText = params.toUtf8();
             // Only the low 16 bits of the port are defined; pass them alone.
             const auto port16 = static_cast<int32_t>(static_cast<quint16>(port));
-            result = entries_.pingService(addressText.constData(), statusBuffer.data(), errorBuffer.data(),
-                                          port16, userNameText.constData(), passwordText.constData(),
-                                          paramsText.constData(), timeoutMs);
+            result = entries.pingService(address.constData(), statusBuffer.data(), errorBuffer.data(), port16,
+                                         userName.constData(), password.constData(), params.constData(),
+                                         timeoutMs);
         }
     } catch (const std::exception& e) {
-        error = QStringLiteral("The plug-in %1 failed: %2").arg(fileName_, QString::fromLocal8Bit(e.what()));
+        error = QStringLiteral("The plug-in %1 failed: %2").arg(fileName, QString::fromLocal8Bit(e.what()));
         return false;
     } catch (...) {
-        error = QStringLiteral("The plug-in %1 failed with an unknown exception.").arg(fileName_);
+        error = QStringLiteral("The plug-in %1 failed with an unknown exception.").arg(fileName);
         return false;
     }
     status = BufferText(statusBuffer);
     error = BufferText(errorBuffer);
     return result != 0;
+}
+
+bool TPlugin::RequestWithin(int waitMs, int stopFd, const QString& address, QString& status, int timeoutMs,
+                            const QString& userName, const QString& password, const QString& params, int port,
+                            QString& error, bool& timedOut) const
+{
+    status.clear();
+    error.clear();
+    timedOut = false;
+    if (!library_)
+        return Request(address, status, timeoutMs, userName, password, params, port, error);
+    if (library_->abandoned.load() >= kMaxAbandonedCalls) {
+        timedOut = true;
+        return false;
+    }
+
+    auto call = std::make_shared<CallState>();
+    if (call->done < 0)
+        return Request(address, status, timeoutMs, userName, password, params, port, error);
+    call->library = library_;
+    call->entries = entries_;
+    call->fileName = fileName_;
+    call->address = address.toUtf8();
+    call->userName = userName.toUtf8();
+    call->password = password.toUtf8();
+    call->params = params.toUtf8();
+    call->port = port;
+    call->timeoutMs = timeoutMs;
+    try {
+        // Detached: a call that never returns cannot be joined.  It holds
+        // nothing but its own state and the library.
+        std::thread([call] {
+            ::pthread_setname_np(::pthread_self(), "corvix-plugin");
+            call->Run();
+        }).detach();
+    } catch (const std::system_error& e) {
+        error = QStringLiteral("The plug-in %1 could not be called: %2").arg(fileName_, QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, waitMs));
+    for (;;) {
+        pollfd p[2] = {{call->done, POLLIN, 0}, {stopFd, POLLIN, 0}};
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const int ready = ::poll(p, stopFd >= 0 ? 2 : 1, static_cast<int>(std::max<std::int64_t>(0, left.count())));
+        if (p[0].revents & POLLIN)
+            break;
+        if ((stopFd >= 0 && (p[1].revents & POLLIN)) || ready == 0 || left.count() <= 0) {
+            int running = CallState::Running;
+            if (call->state.compare_exchange_strong(running, CallState::Abandoned)) {
+                library_->abandoned.fetch_add(1);
+                timedOut = true;
+                return false;
+            }
+            break; // it finished just now
+        }
+    }
+    // The acquire pairs with the call's release of its results.
+    if (call->state.load(std::memory_order_acquire) != CallState::Finished)
+        return false;
+    status = call->status;
+    error = call->error;
+    return call->alive;
 }
 
 QString TPlugin::GetFullTitle() const

@@ -14,7 +14,9 @@ namespace corvix {
 // Loading and the Get... calls run on the main thread.  Afterwards the object
 // does not change, so worker threads may call Request on it concurrently
 // without locking.  The library is closed when the object is cleared or
-// destroyed; nobody may hold a reference past that.
+// destroyed and no call into it is running any more: a call abandoned by
+// RequestWithin keeps the library open until it returns (for ever, when it
+// never does), so its code is never unmapped under a running thread.
 class TPlugin {
 public:
     TPlugin() = default;
@@ -45,6 +47,18 @@ public:
     bool Request(const QString& address, QString& status, int timeoutMs, const QString& userName,
                  const QString& password, const QString& params, int port, QString& error) const;
 
+    // Request on a thread of its own, waited for at most waitMs and no longer
+    // than until stopFd (when not -1) becomes readable.  When the wait ends
+    // first, timedOut is set and false returned; the call is abandoned: it
+    // runs on with the library held open and its result is dropped.  While
+    // kMaxAbandonedCalls calls of this library have not returned, no new one
+    // starts and the request times out at once, so a plug-in that hangs ties
+    // up a bounded number of threads.
+    bool RequestWithin(int waitMs, int stopFd, const QString& address, QString& status, int timeoutMs,
+                       const QString& userName, const QString& password, const QString& params, int port,
+                       QString& error, bool& timedOut) const;
+    static constexpr int kMaxAbandonedCalls = 16;
+
     // Title + " (" + FileName + ")", the line of the plug-in chooser.
     QString GetFullTitle() const;
 
@@ -65,11 +79,10 @@ public:
     bool HasPingAddress() const { return entries_.pingAddress != nullptr; }
     bool HasPingService() const { return entries_.pingService != nullptr; }
 
-private:
-    struct LibraryCloser {
-        void operator()(void* handle) const;
-    };
+    struct Library;   // the open library, shared with running calls
+    struct CallState; // one call on a thread of its own
 
+private:
     struct EntryPoints {
         CorvixGetStringFn getTitle = nullptr;
         CorvixGetStringFn getDescription = nullptr;
@@ -83,7 +96,11 @@ private:
         CorvixPingServiceFn pingService = nullptr;
     };
 
-    std::unique_ptr<void, LibraryCloser> library_;
+    static bool Call(const EntryPoints& entries, const QString& fileName, const QByteArray& address,
+                     QString& status, int timeoutMs, const QByteArray& userName, const QByteArray& password,
+                     const QByteArray& params, int port, QString& error);
+
+    std::shared_ptr<Library> library_;
     EntryPoints entries_;
     QString title_;
     QString description_;

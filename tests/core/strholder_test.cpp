@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using namespace corvix;
 
 namespace {
@@ -17,6 +21,43 @@ TStrHolder English()
 }
 
 } // namespace
+
+// Workers read texts (the raw-socket failure message) while the main thread
+// switches the language; a language with many new keys grows the store
+// under the readers.
+TEST(StrHolder, ReadersOnOtherThreadsDuringLanguageLoads)
+{
+    TStrHolder h = English();
+    for (int f = 0; f < 4; ++f) {
+        QByteArray file;
+        for (int i = 0; i < 3000; ++i)
+            file += "Grow" + QByteArray::number(f) + "_" + QByteArray::number(i) + " = text " +
+                    QByteArray::number(i) + "\n";
+        file += "RAWError = Raw socket " + QByteArray::number(f) + "\n";
+        test::WriteHomeFile(QStringLiteral("Languages/Grow%1.lng").arg(f), file);
+    }
+
+    std::atomic<bool> done{false};
+    std::atomic<int> empty{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t)
+        readers.emplace_back([&] {
+            while (!done) {
+                if (h.GetItem(QStringLiteral("RAWError")).isEmpty())
+                    ++empty;
+                h.GetItem(QStringLiteral("Grow0_1500"));
+                h.Contains(QStringLiteral("Grow3_2999"));
+            }
+        });
+    for (int f = 0; f < 4; ++f)
+        EXPECT_TRUE(h.Load(QStringLiteral("Grow%1").arg(f)));
+    done = true;
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(empty, 0);
+    EXPECT_EQ(h.GetItem(QStringLiteral("RAWError")), QStringLiteral("Raw socket 3"));
+    EXPECT_EQ(h.GetItem(QStringLiteral("grow2_7")), QStringLiteral("text 7"));
+}
 
 TEST(StrHolder, RegistersAllEnglishMessagesInOrder)
 {
