@@ -69,6 +69,7 @@ void TGroup::Assign(const TGroup& source)
     Name = source.Name;
     PollMode = source.PollMode;
     Plugin = source.Plugin;
+    PluginName = source.PluginName;
     ShowNameOnToTheRight = source.ShowNameOnToTheRight;
     OpenAnotherMapByDblClick = source.OpenAnotherMapByDblClick;
     ParticipatesInScanning = source.ParticipatesInScanning;
@@ -96,6 +97,8 @@ void TGroup::Save(TMyIniFile& ini, const TPluginLookup& plugins) const
     ini.WriteInteger(QStringLiteral("PollMode"), PollMode);
     if (Plugin && plugins.FileName)
         ini.WriteString(QStringLiteral("Plugin"), plugins.FileName(Plugin));
+    else if (!PluginName.isEmpty())
+        ini.WriteString(QStringLiteral("Plugin"), PluginName); // kept for when it is installed again
     ini.WriteBoolDef(QStringLiteral("Scan"), ParticipatesInScanning, true);
     ini.WriteBoolDef(QStringLiteral("ShowHints"), ShowHints, true);
     ini.WriteString(QStringLiteral("MainImage"), mainImageFileName_);
@@ -119,6 +122,7 @@ void TGroup::Load(const TMyIniFile& ini, TGroups& types, const TPluginLookup& pl
     PollMode = static_cast<unsigned char>(mode >= PollAlwaysOn && mode <= PollCheck ? mode : PollCheck);
     const QString plugin = ini.ReadString(QStringLiteral("Plugin"));
     Plugin = !plugin.isEmpty() && plugins.Find ? plugins.Find(plugin) : nullptr;
+    PluginName = plugin;
     ParticipatesInScanning = ini.ReadBool(QStringLiteral("Scan"), true);
     ShowHints = ini.ReadBool(QStringLiteral("ShowHints"), true);
     SetMainImageFileName(FixWorkStation(ini.ReadString(QStringLiteral("MainImage"))));
@@ -219,9 +223,11 @@ void AddStdGroups(TGroups& types, const TPluginLookup& plugins)
         type->OpenAnotherMapByDblClick = row.opensMap;
         type->SetMainImageFileName(QStringLiteral("Images\\Off\\") + key + QStringLiteral(".gif"));
         type->SetPingImageFileName(QStringLiteral("Images\\On\\") + key + QStringLiteral(".gif"));
-        if (row.plugin && plugins.Find) {
+        if (row.plugin) {
             const QString plugin = QString::fromLatin1(row.plugin);
-            type->Plugin = plugins.Find(QStringLiteral("Plugins\\") + plugin + u'\\' + plugin + QStringLiteral(".dll"));
+            type->PluginName = plugin + u'\\' + plugin + QStringLiteral(".dll");
+            if (plugins.Find)
+                type->Plugin = plugins.Find(QStringLiteral("Plugins\\") + type->PluginName);
         }
         types.Add(std::move(type));
     }

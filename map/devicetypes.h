@@ -55,7 +55,13 @@ public:
     int Id = -1;
     QString Name;
     unsigned char PollMode = PollCheck;
-    TPlugin* Plugin = nullptr; // none: the internal ping
+    TPlugin* Plugin = nullptr; // none: the internal ping, unless PluginName is set
+    // The plug-in the type is checked by, as the settings name it
+    // ("Connect\Connect.dll"), kept also when that plug-in is not loaded.
+    // Whoever sets Plugin sets this too; empty: the internal ping.
+    QString PluginName;
+    // The type names a plug-in that is not loaded: its devices are not checked.
+    bool PluginMissing() const { return !Plugin && !PluginName.trimmed().isEmpty(); }
     bool ShowNameOnToTheRight = false;
     bool OpenAnotherMapByDblClick = false;
     bool ParticipatesInScanning = true;

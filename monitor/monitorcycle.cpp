@@ -94,7 +94,10 @@ void TMonitor::CollectRequests(TMap& map, bool current, PingKind kind, bool econ
         if (economy && host_->Minimized() && !notified && !exporting)
             continue;
 
-        if (device.IsCheckable()) {
+        if (device.IsCheckable() && device.DeviceType->PluginMissing()) {
+            if (MarkUnchecked(device))
+                uncheckedChanged_ = true;
+        } else if (device.IsCheckable()) {
             auto info = std::make_unique<TPingInfo>();
             info->Plugin = device.DeviceType ? device.DeviceType->Plugin : nullptr;
             info->Address = device.Address;
@@ -123,6 +126,25 @@ void TMonitor::CollectRequests(TMap& map, bool current, PingKind kind, bool econ
     }
 }
 
+bool TMonitor::MarkUnchecked(TDevice& device)
+{
+    const QString name = device.DeviceType->PluginName.trimmed();
+    const QString text = QStringLiteral("Not checked: the plug-in %1 is not loaded").arg(name);
+    const QString key = name.toCaseFolded();
+    if (!missingPluginsReported_.contains(key)) {
+        missingPluginsReported_.insert(key);
+        AddError(QStringLiteral("The plug-in %1 is not loaded: devices of the type \"%2\" are not checked.")
+                     .arg(name, device.DeviceType->Name));
+    }
+    // No verdict will come: the device leaves the verification phases.
+    if (device.Phase != 1)
+        device.Phase = 1;
+    const bool changed = device.Alive || device.StatusText != text;
+    device.Alive = false;
+    device.StatusText = text;
+    return changed;
+}
+
 void TMonitor::PingAll(bool checkPaused, PingKind kind, bool economy)
 {
     Checkpoint("M.TTMF.PingAll");
@@ -131,8 +153,11 @@ void TMonitor::PingAll(bool checkPaused, PingKind kind, bool economy)
     timer1_.stop();
     std::vector<std::unique_ptr<TPingInfo>> collected;
     TMap* current = currentMap_ ? currentMap_() : nullptr;
+    uncheckedChanged_ = false;
     for (const auto& map : maps_)
         CollectRequests(*map, map.get() == current, kind, economy, collected);
+    if (uncheckedChanged_)
+        host_->RepaintMapView();
     TPingInfos infos;
     infos.AddAll(std::move(collected));
 

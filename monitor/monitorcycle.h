@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -133,6 +134,9 @@ private:
     bool AnyDeviceInPhase(unsigned char phase) const;
     void CollectRequests(TMap& map, bool current, PingKind kind, bool economy,
                          std::vector<std::unique_ptr<TPingInfo>>& infos);
+    // A device whose type names a plug-in that is not loaded: off, with a
+    // status text naming the plug-in, never checked.  True when it changed.
+    bool MarkUnchecked(TDevice& device);
 
     TMaps& maps_;
     std::function<TMap*()> currentMap_;
@@ -147,6 +151,8 @@ private:
     int executeCount_ = 0;
     QDateTime lastPingTime_;
     bool paused_ = false;
+    bool uncheckedChanged_ = false;         // a device was marked unchecked in this collection
+    QSet<QString> missingPluginsReported_; // each missing plug-in goes to the error list once
     QTimer timer1_;
 };
 

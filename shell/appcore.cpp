@@ -4,6 +4,7 @@
 #include "core/config.h"
 #include "core/errorlist.h"
 #include "core/filenames.h"
+#include "core/programassets.h"
 #include "core/strholder.h"
 #include "map/configio.h"
 #include "map/linkedmaps.h"
@@ -56,6 +57,9 @@ void TAppCore::Start(const QStringList& arguments)
     Checkpoint("AC.TAC.Start");
     ErrorList().SetClosing(false);
     MapsHistory().Clear();
+    // A new program folder gets the pictures, plug-ins and languages of the
+    // installation before anything reads them.
+    InstallProgramAssets(ExecutableFolder());
     InitPlugins();
 
     const QString configFile = ConfigFileName();

@@ -24,7 +24,8 @@ public:
     explicit TAppCore(QObject* parent = nullptr);
     ~TAppCore() override; // releases what Start created, if Release did not run
 
-    // Start-up, in order: recent maps and plug-ins, the settings with the
+    // Start-up, in order: the read-only folders the program folder lacks
+    // copied from the installation, recent maps and plug-ins, the settings with the
     // device types, line types and map keys (through the settings hooks),
     // the map named on the command line (replaces "MapFile"), the maps with
     // their last states from Status.dat, the language, the monitoring cycle

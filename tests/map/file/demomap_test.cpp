@@ -15,8 +15,8 @@ namespace {
 
 using DemoMap = MapTest;
 
-constexpr int Router = 8, WorkStation = 2, Laptop = 5, InternetServer = 6, MailServer = 7, Switch = 34,
-              NetworkPrinter = 37;
+constexpr int Router = 8, WorkStation = 2, Laptop = 5, InternetServer = 6, MailServer = 7, Printer = 23,
+              Switch = 34;
 constexpr int FibreOptic = 1, TwistedPair = 2, Wireless = 4, DedicatedLine = 6;
 constexpr int Half = 27; // half of a 48-pixel picture's box
 
@@ -95,7 +95,9 @@ void BuildOffice(TMap& map)
     TDevice* pc1 = Device(map, WorkStation, "Office PC 1\r\n%Address", "127.0.0.10", 60, 280);
     TDevice* pc2 = Device(map, WorkStation, "Office PC 2\r\n%Address", "127.0.0.11", 180, 280);
     TDevice* laptop = Device(map, Laptop, "Laptop\r\n%Address", "127.0.0.12", 300, 280);
-    TDevice* printer = Device(map, NetworkPrinter, "Network printer\r\n%Address", "127.0.0.20", 400, 190);
+    // A printer of the passive type: it follows the switch it hangs on (the
+    // "Network printer" type needs a plug-in the program does not deliver).
+    TDevice* printer = Device(map, Printer, "Network printer\r\n%Address", "127.0.0.20", 400, 190);
     TDevice* web = Device(map, InternetServer, "Web server\r\n%Address, port 631", "127.0.0.1", 560, 110);
     web->Port = 631;
     web->HintText = "Checked by the <b>Connect</b> plug-in: does TCP port 631 accept a connection?";

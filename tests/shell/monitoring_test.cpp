@@ -1,0 +1,277 @@
+// Monitoring as the program starts it: through TAppCore in this process and
+// through the real "Corvix /asservice" - a plug-in check that never returns,
+// a device type whose plug-in is missing, a new program folder, and the
+// order in which the workers end at close.
+
+#include "core/errorlist.h"
+#include "map/device.h"
+#include "map/devicetypes.h"
+#include "map/maps.h"
+#include "monitor/monitorcycle.h"
+#include "shell/appcore.h"
+#include "tests/support/testenv.h"
+#include "tests/support/wait.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+using namespace corvix;
+using test::WaitUntil;
+
+namespace {
+
+constexpr int StartMs = 30000; // sanitizer builds start slowly on a busy machine
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool InstallHang(const QString& home)
+{
+    const QString target = home + QStringLiteral("Plugins/Hang/Hang.so");
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    return QFile::copy(QStringLiteral(CORVIX_HANG_PLUGIN), target);
+}
+
+// Settings with two device types: one checked by the given plug-in, one by
+// the internal ping; checks every second, 1 s time-out.
+QByteArray Settings(const QByteArray& plugin, const QByteArray& extra = {})
+{
+    return "[Config]\nPingPeriod=1\nPingTimeOut=1\nMapFile=Maps\\Test.map\n" + extra +
+           "[Device0]\nID=1\nName=Service\nPollMode=2\nPlugin=" + plugin +
+           "\n[Device1]\nID=2\nName=Server\nPollMode=2\n";
+}
+
+// A map with a device of each type, both on 127.0.0.1.
+QByteArray TwoDevices()
+{
+    return "[Device0]\n Name=Checked service\n Left=20\n Top=20\n Group=1\n ID=0\n Address=127.0.0.1\n"
+           "[Device1]\n Name=Pinged server\n Left=120\n Top=20\n Group=2\n ID=1\n Address=127.0.0.1\n";
+}
+
+TDevice* Find(const QString& name)
+{
+    for (const auto& map : Maps())
+        for (const auto& device : map->Devices)
+            if (device->Name == name)
+                return device.get();
+    return nullptr;
+}
+
+// Threads of this process whose name is exactly `name`.
+int ThreadsNamed(const QByteArray& name)
+{
+    int count = 0;
+    QDirIterator it(QStringLiteral("/proc/self/task"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        QFile comm(it.next() + QStringLiteral("/comm"));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name)
+            ++count;
+    }
+    return count;
+}
+
+// One whole cycle started now has come back.
+bool CycleDone(TMonitor& monitor, int timeoutMs)
+{
+    const QDateTime started = QDateTime::currentDateTime();
+    if (monitor.PingCount() == 0)
+        monitor.PingNow();
+    return WaitUntil([&] { return monitor.PingCount() == 0 && monitor.LastPingTime() >= started.addSecs(-1); },
+                     timeoutMs);
+}
+
+class Monitoring : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!test::IsRoot())
+            GTEST_SKIP() << "the internal ping of 127.0.0.1 needs root here";
+        QDir(test::Home()).removeRecursively();
+        QDir().mkpath(test::Home());
+        ErrorList().TakeErrors();
+        ASSERT_TRUE(WriteFile(test::Home() + QStringLiteral("Maps/Test.map"), TwoDevices()));
+    }
+    void TearDown() override
+    {
+        if (core_)
+            core_->Release();
+    }
+
+    TMonitor& Start(const QByteArray& settings)
+    {
+        EXPECT_TRUE(WriteFile(test::Home() + QStringLiteral("Corvix.ini"), settings));
+        core_ = std::make_unique<TAppCore>();
+        core_->Start({});
+        core_->StartMonitoring(true);
+        return core_->Monitor();
+    }
+
+    std::unique_ptr<TAppCore> core_;
+};
+
+// A check that never returns is given up after its time-out and a margin:
+// the cycle completes, the next one runs, the pinged device stays monitored.
+TEST_F(Monitoring, HungPluginTimesOutAndTheCyclesGoOn)
+{
+    ASSERT_TRUE(InstallHang(test::Home()));
+    TMonitor& monitor = Start(Settings("Hang\\Hang.so"));
+    TDevice* service = Find(QStringLiteral("Checked service"));
+    TDevice* server = Find(QStringLiteral("Pinged server"));
+    ASSERT_TRUE(service && server);
+    ASSERT_NE(service->DeviceType->Plugin, nullptr) << "the test plug-in is loaded";
+
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        server->Alive = false;
+        server->StatusText.clear();
+        ASSERT_TRUE(CycleDone(monitor, 15000)) << "cycle " << cycle << " never completed";
+        EXPECT_FALSE(service->Alive);
+        EXPECT_EQ(service->StatusText, QStringLiteral("Timed out"));
+        EXPECT_TRUE(server->Alive) << server->StatusText.toStdString();
+    }
+}
+
+// At close the workers are joined before the stores go; only the abandoned
+// plug-in calls remain, holding their library open.
+TEST_F(Monitoring, CloseDuringAHungCheckJoinsTheWorkers)
+{
+    ASSERT_TRUE(InstallHang(test::Home()));
+    TMonitor& monitor = Start(Settings("Hang\\Hang.so"));
+    ASSERT_TRUE(WaitUntil([] { return ThreadsNamed("corvix-plugin") > 0 || ThreadsNamed("corvix-worker") > 0; },
+                          10000));
+    QThread::msleep(300); // the check has begun
+    ASSERT_GT(monitor.PingCount(), 0);
+
+    QElapsedTimer timer;
+    timer.start();
+    core_->Release();
+    EXPECT_LT(timer.elapsed(), 2000) << "the close does not wait for a hung check";
+    EXPECT_EQ(ThreadsNamed("corvix-worker"), 0) << "a worker outlives the close";
+}
+
+// A type whose plug-in is not loaded: its devices are off and say why, one
+// error-list entry names the plug-in, and nothing pings them instead.
+TEST_F(Monitoring, DeviceOfAMissingPluginIsShownNotChecked)
+{
+    TMonitor& monitor = Start(Settings("Gone\\Gone.so"));
+    TDevice* service = Find(QStringLiteral("Checked service"));
+    TDevice* server = Find(QStringLiteral("Pinged server"));
+    ASSERT_TRUE(service && server);
+    service->Alive = true; // as a saved state may have it
+    ASSERT_TRUE(CycleDone(monitor, 15000));
+    ASSERT_TRUE(CycleDone(monitor, 15000));
+
+    EXPECT_FALSE(service->Alive);
+    EXPECT_TRUE(service->StatusText.contains(QStringLiteral("Gone\\Gone.so"))) << service->StatusText.toStdString();
+    EXPECT_TRUE(server->Alive);
+    const QStringList errors = ErrorList().TakeErrors();
+    EXPECT_EQ(errors.filter(QStringLiteral("Gone\\Gone.so")).size(), 1) << errors.join(u'\n').toStdString();
+}
+
+// "Corvix /asservice" with a program folder of its own.
+class Service {
+public:
+    Service(const QString& home, const QString& runtime)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("CORVIX_HOME"), home);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        env.remove(QStringLiteral("NOTIFY_SOCKET"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        process_.setProcessEnvironment(env);
+        process_.start(test::BuiltProgramDir() + QStringLiteral("/Corvix"), {QStringLiteral("/asservice")});
+    }
+    ~Service()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+    bool Printed(const QByteArray& text)
+    {
+        return WaitUntil([&] {
+            process_.waitForReadyRead(20);
+            out_ += process_.readAllStandardOutput();
+            return out_.contains(text) || process_.state() == QProcess::NotRunning;
+        }, StartMs) && out_.contains(text);
+    }
+    // The exit code after SIGTERM; -1 for a crash or no end in time.
+    int Terminate()
+    {
+        ::kill(pid_t(process_.processId()), SIGTERM);
+        if (!process_.waitForFinished(StartMs))
+            return -1;
+        return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+    }
+    QByteArray Output() const { return out_; }
+    QByteArray Errors() { return process_.readAllStandardError(); }
+
+private:
+    QProcess process_;
+    QByteArray out_;
+};
+
+// SIGTERM while a check hangs: the program ends normally instead of
+// unloading the library under the running call.
+TEST(ServiceMonitoring, SigtermWhileAPluginCheckHangs)
+{
+    QTemporaryDir home, runtime;
+    ASSERT_TRUE(home.isValid() && runtime.isValid());
+    const QString homePath = home.path() + u'/';
+    ASSERT_TRUE(InstallHang(homePath));
+    ASSERT_TRUE(WriteFile(homePath + QStringLiteral("Corvix.ini"), Settings("Hang\\Hang.so")));
+    ASSERT_TRUE(WriteFile(homePath + QStringLiteral("Maps/Test.map"), TwoDevices()));
+
+    Service service(home.path(), runtime.path());
+    // The first verdicts: the hung check has been running for a while.
+    EXPECT_TRUE(service.Printed("Checked service (127.0.0.1) is down")) << service.Output().toStdString();
+    EXPECT_EQ(service.Terminate(), 0) << service.Errors().toStdString();
+}
+
+// A new, empty program folder: the pictures, plug-ins and languages come
+// from the installation, so a plug-in-checked device is really checked.
+TEST(ServiceMonitoring, NewProgramFolderGetsTheInstalledAssets)
+{
+    QTemporaryDir home, runtime;
+    ASSERT_TRUE(home.isValid() && runtime.isValid());
+    const QString homePath = home.path() + u'/';
+    QTcpServer listening;
+    ASSERT_TRUE(listening.listen(QHostAddress::LocalHost, 0));
+    // Group 6 is the standard "Internet server" type, checked by Connect;
+    // nothing listens on port 9 of 127.0.0.7.
+    QByteArray map = "[Device0]\n Name=Open\n Left=20\n Top=20\n Group=6\n ID=0\n Address=127.0.0.1\n Port=";
+    map += QByteArray::number(listening.serverPort());
+    map += "\n[Device1]\n Name=Closed\n Left=120\n Top=20\n Group=6\n ID=1\n Address=127.0.0.7\n Port=9\n";
+    ASSERT_TRUE(WriteFile(homePath + QStringLiteral("Maps/Test.map"), map));
+    ASSERT_TRUE(WriteFile(homePath + QStringLiteral("Corvix.ini"),
+                          "[Config]\nPingPeriod=2\nPingTimeOut=1\nMapFile=Maps\\Test.map\n"));
+
+    Service service(home.path(), runtime.path());
+    EXPECT_TRUE(service.Printed("Test.map: Open (127.0.0.1) is up")) << service.Output().toStdString();
+    EXPECT_TRUE(service.Printed("Test.map: Closed (127.0.0.7) is down")) << service.Output().toStdString();
+    EXPECT_EQ(service.Terminate(), 0) << service.Errors().toStdString();
+
+    for (const char* file : {"Plugins/Connect/Connect.so", "Images/On/Server.gif", "Images/Off/Server.gif"})
+        EXPECT_TRUE(QFileInfo::exists(homePath + QLatin1String(file))) << file;
+    for (const char* folder : {"Languages", "Templates", "Sounds", "Help"})
+        EXPECT_TRUE(QFileInfo(homePath + QLatin1String(folder)).isDir()) << folder;
+}
+
+} // namespace
