@@ -180,6 +180,10 @@ TEST_F(Monitoring, DeviceOfAMissingPluginIsShownNotChecked)
     EXPECT_TRUE(server->Alive);
     const QStringList errors = ErrorList().TakeErrors();
     EXPECT_EQ(errors.filter(QStringLiteral("Gone\\Gone.so")).size(), 1) << errors.join(u'\n').toStdString();
+
+    // The type still names its plug-in when the settings are saved.
+    ASSERT_TRUE(core_->SaveSettings());
+    EXPECT_TRUE(test::ReadFile(test::Home() + QStringLiteral("Corvix.ini")).contains("Plugin=Gone\\Gone.so"));
 }
 
 // "Corvix /asservice" with a program folder of its own.
