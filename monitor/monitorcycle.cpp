@@ -137,8 +137,7 @@ bool TMonitor::MarkUnchecked(TDevice& device)
                      .arg(name, device.DeviceType->Name));
     }
     // No verdict will come: the device leaves the verification phases.
-    if (device.Phase != 1)
-        device.Phase = 1;
+    device.Phase = 1;
     const bool changed = device.Alive || device.StatusText != text;
     device.Alive = false;
     device.StatusText = text;

@@ -8,12 +8,12 @@
 #include <QFile>
 
 #include <array>
-#include <cstdint>
 #include <atomic>
 #include <chrono>
-#include <system_error>
+#include <cstdint>
 #include <cstring>
 #include <exception>
+#include <system_error>
 #include <thread>
 
 #include <dlfcn.h>
