@@ -11,6 +11,7 @@
 #include "map/maps.h"
 #include "map/mapsettings.h"
 #include "map/mapshistory.h"
+#include "map/password.h"
 
 namespace corvix {
 namespace {
@@ -104,6 +105,8 @@ void LoadMapConfigKeys(const TMyIniFile& ini)
     line.LineStyle = ini.ReadInteger(QStringLiteral("LineStyle"), line.LineStyle);
     line.LineThickness = ini.ReadInteger(QStringLiteral("LineThickness"), line.LineThickness);
     line.LineTypeID = ini.ReadInteger(QStringLiteral("LineTypeID"), line.LineTypeID);
+    // Before any map is read: its stored passwords use this pair.
+    PasswordKey().LoadConfig(ini);
 }
 
 void SaveMapConfigKeys(TMyIniFile& ini, const TMap* currentMap)
@@ -122,6 +125,7 @@ void SaveMapConfigKeys(TMyIniFile& ini, const TMap* currentMap)
     ini.WriteInteger(QStringLiteral("LineStyle"), line.LineStyle);
     ini.WriteInteger(QStringLiteral("LineThickness"), line.LineThickness);
     ini.WriteInteger(QStringLiteral("LineTypeID"), line.LineTypeID);
+    PasswordKey().SaveConfig(ini);
 }
 
 void InstallMapConfigHooks(TPluginLookup plugins)

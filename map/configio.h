@@ -11,8 +11,9 @@ class TMap;
 // The parts of Corvix.ini that belong to the map document: device types
 // ("Device" + n), line types ("LineType" + n), recent maps ("Map" + n) and
 // the [Config] keys of the default appearance, the map opened at start,
-// edit mode and the new-line defaults.  The settings module reads and
-// writes them through its hooks, which InstallMapConfigHooks fills in.
+// edit mode, the new-line defaults and the stored-password key pair.  The
+// settings module reads and writes them through its hooks, which
+// InstallMapConfigHooks fills in.
 
 // Connects the program-wide device types, line types, default appearance,
 // map settings, new-line defaults and recent maps to ConfigHooks().  Saving
