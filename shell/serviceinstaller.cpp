@@ -1,6 +1,7 @@
 #include "shell/serviceinstaller.h"
 
 #include "core/checkpoint.h"
+#include "shell/servicesafety.h"
 #include "shell/serviceunit.h"
 
 #include <QDir>
@@ -47,6 +48,11 @@ QString TServiceInstaller::Systemctl(const QStringList& arguments)
 TServiceResult TServiceInstaller::Install(const QString& programPath, const QString& programFolder)
 {
     Checkpoint("M.TTS.Install");
+    if (placement_.SystemUnit) {
+        const QString risk = SystemServiceRisk(programPath, programFolder);
+        if (!risk.isEmpty())
+            return {false, risk};
+    }
     const QString text = ServiceUnitText({programPath, programFolder, placement_.SystemUnit});
     if (text.isEmpty())
         return {false, QStringLiteral("The program path %1 or the folder %2 cannot go into a systemd unit: "

@@ -27,7 +27,9 @@ class TServiceInstaller {
 public:
     TServiceInstaller(TServicePlacement placement, TCommandRunner runner);
 
-    // Writes the unit for the program, reloads the manager and enables the unit.
+    // Writes the unit for the program, reloads the manager and enables the
+    // unit.  A system unit is refused while anyone but root can change the
+    // program or what it loads (SystemServiceRisk).
     TServiceResult Install(const QString& programPath, const QString& programFolder);
     // Stops and disables the unit, removes its file and reloads the manager.
     TServiceResult Uninstall();

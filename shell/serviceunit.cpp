@@ -51,6 +51,11 @@ QString ServiceUnitText(const TServiceUnitOptions& options)
     if (options.SystemUnit) {
         // Confinement that leaves what the monitor needs: raw ICMP sockets,
         // the network, its program folder, starting notification programs.
+        // The instance channel lives in a folder systemd creates for root
+        // alone, never in /tmp where another user could take its name first.
+        unit += QStringLiteral("RuntimeDirectory=corvix\n"
+                               "RuntimeDirectoryMode=0700\n"
+                               "Environment=XDG_RUNTIME_DIR=%t/corvix\n");
         unit += QStringLiteral("AmbientCapabilities=CAP_NET_RAW\n"
                                "NoNewPrivileges=yes\n"
                                "ProtectSystem=full\n"

@@ -3,13 +3,16 @@
 #include "shell/serviceunit.h"
 #include "tests/support/testenv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace corvix;
 
@@ -79,8 +82,12 @@ TEST_F(ServiceInstaller, InstallAndUninstallUserUnit)
 
 TEST_F(ServiceInstaller, SystemUnitTalksToTheSystemManager)
 {
+    if (!test::IsRoot())
+        GTEST_SKIP() << "a system unit needs a program that root owns; run as root";
     auto installer = Installer(true);
-    ASSERT_TRUE(installer.Install(QStringLiteral("/opt/Corvix/Corvix"), QStringLiteral("/opt/Corvix/")).Ok);
+    const TServiceResult result =
+        installer.Install(test::BuiltProgramDir() + QStringLiteral("/Corvix"), test::BuiltProgramDir());
+    ASSERT_TRUE(result.Ok) << result.Message.toStdString();
     EXPECT_TRUE(test::ReadFile(installer.UnitPath()).contains("AmbientCapabilities=CAP_NET_RAW"));
     EXPECT_EQ(systemctl_.calls, QStringList({QStringLiteral("systemctl daemon-reload"),
                                              QStringLiteral("systemctl enable corvix.service")}));
@@ -134,4 +141,53 @@ TEST(CommandRunner, RunsProgramsFromArgumentLists)
     result = RunCommand(QStringLiteral("sleep"), {QStringLiteral("30")}, 200);
     EXPECT_TRUE(result.TimedOut);
     EXPECT_EQ(result.ExitCode, -1);
+}
+
+// "Corvix /install" run by root refuses a system service whose program
+// folder or plug-ins another user could change, names the entry and says
+// how to fix it, and writes no unit.
+TEST(ServiceInstallCommand, RootRefusesAFolderOthersCanChange)
+{
+    if (!test::IsRoot())
+        GTEST_SKIP() << "the system install is root's; run as root";
+    const QString unit = QStringLiteral("/etc/systemd/system/corvix.service");
+    if (QFileInfo::exists(unit))
+        GTEST_SKIP() << unit.toStdString() << " exists: a service is installed on this computer";
+
+    enum Weakness { FolderForAll, PluginsForAll, PluginOfAnotherUser };
+    for (const Weakness weakness : {FolderForAll, PluginsForAll, PluginOfAnotherUser}) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString folder = dir.path() + QStringLiteral("/Corvalis");
+        const QString plugin = folder + QStringLiteral("/Plugins/Connect/Connect.so");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(plugin).absolutePath()));
+        ASSERT_TRUE(QFile::copy(test::BuiltProgramDir() + QStringLiteral("/Plugins/Connect/Connect.so"), plugin));
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+        ::chmod(QFile::encodeName(folder).constData(), weakness == FolderForAll ? 0777 : 0755);
+        ::chmod(QFile::encodeName(folder + QStringLiteral("/Plugins")).constData(),
+                weakness == PluginsForAll ? 01777 : 0755);
+        ::chmod(QFile::encodeName(plugin).constData(), 0755);
+        if (weakness == PluginOfAnotherUser) {
+            ASSERT_EQ(::chown(QFile::encodeName(plugin).constData(), 65534, 65534), 0);
+        }
+        const QString weak = weakness == FolderForAll    ? folder
+                             : weakness == PluginsForAll ? folder + QStringLiteral("/Plugins")
+                                                         : plugin;
+
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("CORVIX_HOME"), folder);
+        process.setProcessEnvironment(env);
+        process.start(test::BuiltProgramDir() + QStringLiteral("/Corvix"), {QStringLiteral("/install")});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        const QString errors = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(process.exitCode(), 1) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(weak + QStringLiteral(" is "))) << weak.toStdString() << "\n" << errors.toStdString();
+        EXPECT_TRUE(errors.contains(QStringLiteral("Refusing to install"))) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(QStringLiteral("chmod -R go-w"))) << errors.toStdString();
+        if (QFileInfo::exists(unit)) {
+            ADD_FAILURE() << "a unit was written for " << weak.toStdString();
+            QFile::remove(unit);
+        }
+    }
 }

@@ -59,7 +59,8 @@ TEST(ServiceUnit, UserAndSystemUnits)
     const QString system = ServiceUnitText({QStringLiteral("/opt/Corvix/Corvix"), QStringLiteral("/opt/Corvix/"), true});
     const QStringList systemSettings = Settings(system);
     for (const char* line : {"WantedBy=multi-user.target", "AmbientCapabilities=CAP_NET_RAW",
-                             "ReadWritePaths=\"-/opt/Corvix/\"", "After=network-online.target"})
+                             "ReadWritePaths=\"-/opt/Corvix/\"", "After=network-online.target",
+                             "RuntimeDirectory=corvix", "Environment=XDG_RUNTIME_DIR=%t/corvix"})
         EXPECT_TRUE(systemSettings.contains(QString::fromUtf8(line))) << line << "\n" << system.toStdString();
     // Nothing that would take raw ICMP sockets or the network away.
     for (const char* breaking : {"CapabilityBoundingSet", "PrivateNetwork", "IPAddressDeny", "SystemCallFilter"})
