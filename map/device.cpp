@@ -2,6 +2,7 @@
 
 #include "core/checkpoint.h"
 #include "core/errorlist.h"
+#include "core/ftpaddress.h"
 #include "core/inifile.h"
 #include "core/strholder.h"
 #include "map/appearance.h"
@@ -115,12 +116,12 @@ void TDevice::OnSelect(int left, int top, int right, int bottom, bool toggle)
         SetSelected(!Selected);
 }
 
-void TDevice::AlignCenterHor(int x) { SetPosition(x - Width / 2, Top); }
-void TDevice::AlignCenterVert(int y) { SetPosition(Left, y - Height / 2); }
-void TDevice::AlignTop(int y) { SetPosition(Left, y); }
-void TDevice::AlignBottom(int y) { SetPosition(Left, y - Height); }
-void TDevice::AlignLeft(int x) { SetPosition(x, Top); }
-void TDevice::AlignRight(int x) { SetPosition(x - Width, Top); }
+void TDevice::AlignCenterHor(int x, TLines* linkedLines) { SetPosition(x - Width / 2, Top, linkedLines); }
+void TDevice::AlignCenterVert(int y, TLines* linkedLines) { SetPosition(Left, y - Height / 2, linkedLines); }
+void TDevice::AlignTop(int y, TLines* linkedLines) { SetPosition(Left, y, linkedLines); }
+void TDevice::AlignBottom(int y, TLines* linkedLines) { SetPosition(Left, y - Height, linkedLines); }
+void TDevice::AlignLeft(int x, TLines* linkedLines) { SetPosition(x, Top, linkedLines); }
+void TDevice::AlignRight(int x, TLines* linkedLines) { SetPosition(x - Width, Top, linkedLines); }
 
 void TDevice::SetPosition(int x, int y, TLines* linkedLines)
 {
@@ -402,7 +403,7 @@ void TDevice::Load(const TMyIniFile& ini, const TPasswordCodec& decodePassword)
         } catch (const std::exception&) {
             const QString section = ini.CurrentSection() ? ini.CurrentSection()->Name : QString();
             AddError(QStringLiteral("Invalid value of \"Password\" in [%1] of %2; the password is left empty")
-                         .arg(section, ini.FileName()));
+                         .arg(section, RedactFtpPassword(ini.FileName())));
         }
     }
     Params = ini.ReadString(QStringLiteral("Params"));

@@ -107,12 +107,12 @@ public:
     int FullWidth() const override;
     int FullHeight() const override;
     void OnSelect(int left, int top, int right, int bottom, bool toggle) override;
-    void AlignCenterHor(int x) override;
-    void AlignCenterVert(int y) override;
-    void AlignTop(int y) override;
-    void AlignBottom(int y) override;
-    void AlignLeft(int x) override;
-    void AlignRight(int x) override;
+    void AlignCenterHor(int x, TLines* linkedLines) override;
+    void AlignCenterVert(int y, TLines* linkedLines) override;
+    void AlignTop(int y, TLines* linkedLines) override;
+    void AlignBottom(int y, TLines* linkedLines) override;
+    void AlignLeft(int x, TLines* linkedLines) override;
+    void AlignRight(int x, TLines* linkedLines) override;
 
     // Moves the device; with lines given (the "LinkLines" option on), every
     // node attached to this device moves by the same delta.

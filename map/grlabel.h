@@ -51,12 +51,12 @@ public:
     std::unique_ptr<TGrObject> NewCopy() const override;
     void Move(int dx, int dy) override;
     void OnSelect(int left, int top, int right, int bottom, bool toggle) override;
-    void AlignCenterHor(int x) override { Left = x - Width / 2; }
-    void AlignCenterVert(int y) override { Top = y - Height / 2; }
-    void AlignTop(int y) override { Top = y; }
-    void AlignBottom(int y) override { Top = y - Height; }
-    void AlignLeft(int x) override { Left = x; }
-    void AlignRight(int x) override { Left = x - Width; }
+    void AlignCenterHor(int x, TLines*) override { Left = x - Width / 2; }
+    void AlignCenterVert(int y, TLines*) override { Top = y - Height / 2; }
+    void AlignTop(int y, TLines*) override { Top = y; }
+    void AlignBottom(int y, TLines*) override { Top = y - Height; }
+    void AlignLeft(int x, TLines*) override { Left = x; }
+    void AlignRight(int x, TLines*) override { Left = x - Width; }
 
     // With AutoSize: Width and Height from the text in Font (PaintTo also
     // does this on every paint).

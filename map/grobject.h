@@ -4,6 +4,8 @@
 
 namespace corvix {
 
+class TLines;
+
 // The base of everything drawn on a map: devices, lines and labels.
 // Get* describe the object's own body; Full* everything it paints (a
 // device's caption included).  Coordinates are map pixels, Y downwards.
@@ -36,12 +38,14 @@ public:
     // when it lies inside; with toggle an object inside flips its selection.
     virtual void OnSelect(int left, int top, int right, int bottom, bool toggle) = 0;
     virtual bool CanAlign() const { return Selected; }
-    virtual void AlignCenterHor(int x) = 0;
-    virtual void AlignCenterVert(int y) = 0;
-    virtual void AlignTop(int y) = 0;
-    virtual void AlignBottom(int y) = 0;
-    virtual void AlignLeft(int x) = 0;
-    virtual void AlignRight(int x) = 0;
+    // Alignment moves the object; a device given its map's lines (the
+    // "LinkLines" option on) takes the line nodes attached to it along.
+    virtual void AlignCenterHor(int x, TLines* linkedLines) = 0;
+    virtual void AlignCenterVert(int y, TLines* linkedLines) = 0;
+    virtual void AlignTop(int y, TLines* linkedLines) = 0;
+    virtual void AlignBottom(int y, TLines* linkedLines) = 0;
+    virtual void AlignLeft(int x, TLines* linkedLines) = 0;
+    virtual void AlignRight(int x, TLines* linkedLines) = 0;
 
     int FullRight() const { return FullLeft() + FullWidth(); }
     int FullBottom() const { return FullTop() + FullHeight(); }

@@ -1,6 +1,7 @@
 #include "map/inireading.h"
 
 #include "core/errorlist.h"
+#include "core/ftpaddress.h"
 #include "core/inifile.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@ TColor ReadColorOrDefault(const TMyIniFile& ini, const QString& key, TColor def)
     } catch (const EConvertError&) {
         const QString section = ini.CurrentSection() ? ini.CurrentSection()->Name : QString();
         AddError(QStringLiteral("Invalid colour value of \"%1\" in [%2] of %3; the default is used")
-                     .arg(key, section, ini.FileName()));
+                     .arg(key, section, RedactFtpPassword(ini.FileName())));
         return def;
     }
 }

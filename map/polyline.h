@@ -68,12 +68,12 @@ public:
     void Move(int dx, int dy) override;
     void OnSelect(int left, int top, int right, int bottom, bool toggle) override;
     bool CanAlign() const override { return false; }
-    void AlignCenterHor(int) override {}
-    void AlignCenterVert(int) override {}
-    void AlignTop(int) override {}
-    void AlignBottom(int) override {}
-    void AlignLeft(int) override {}
-    void AlignRight(int) override {}
+    void AlignCenterHor(int, TLines*) override {}
+    void AlignCenterVert(int, TLines*) override {}
+    void AlignTop(int, TLines*) override {}
+    void AlignBottom(int, TLines*) override {}
+    void AlignLeft(int, TLines*) override {}
+    void AlignRight(int, TLines*) override {}
     QRect BoundingRect() const; // nodes' bounding box, one pass
 
     void AddNode(int x, int y);

@@ -3,6 +3,7 @@
 #include "core/checkpoint.h"
 #include "core/errorlist.h"
 #include "core/errorreport.h"
+#include "core/ftpaddress.h"
 #include "core/strholder.h"
 #include "map/maps.h"
 #include "monitor/monitorcycle.h"
@@ -111,7 +112,7 @@ int THeadlessInstance::Run(TLocalChannelServer& channel, const QStringList& argu
     if (channel.IsListening())
         channel.SetHandler([this](const TChannelRequest& request) { return Handle(request); });
     const TMap* map = CurrentMap();
-    out_ << "Corvix " << CORVIX_VERSION << " runs headless; map: " << (map ? map->FileName : QString())
+    out_ << "Corvix " << CORVIX_VERSION << " runs headless; map: " << (map ? RedactFtpPassword(map->FileName) : QString())
          << "; channel: " << (channel.IsListening() ? channel.SocketPath() : QStringLiteral("none")) << Qt::endl;
     SdNotify("READY=1");
     core_->StartMonitoring(true);

@@ -81,13 +81,23 @@ TEST_F(GrObjectsTest, AlignmentAndRubberBand)
     Fill();
     TDevice* d = devices[0];
     d->SetPosition(100, 100);
-    d->AlignRight(300);
+    // A node attached to the device moves with it when the lines are given.
+    TNode& attached = lines[0]->Nodes[0];
+    attached.AttachedDevice = d;
+    attached.X = 110;
+    attached.Y = 105;
+    d->AlignRight(300, &lines);
     EXPECT_EQ(d->Left, 280);
-    d->AlignCenterVert(50);
+    EXPECT_EQ(attached.X, 290);
+    d->AlignCenterVert(50, &lines);
     EXPECT_EQ(d->Top, 40);
+    EXPECT_EQ(attached.Y, 45);
+    d->AlignLeft(0, nullptr); // "LinkLines" off: the line stays
+    EXPECT_EQ(attached.X, 290);
+    EXPECT_EQ(lines[0]->Nodes[1].X, 10);
     TGrLabel* l = labels[0];
     l->Width = 31;
-    l->AlignCenterHor(100);
+    l->AlignCenterHor(100, &lines);
     EXPECT_EQ(l->Left, 85);
     EXPECT_FALSE(l->CanAlign());
     l->SetSelected(true);
