@@ -3,11 +3,13 @@
 #include "core/checkpoint.h"
 #include "core/configfile.h"
 #include "core/errorlist.h"
+#include "core/filemessages.h"
 #include "core/filenames.h"
 #include "core/ftpaddress.h"
 #include "core/inifile.h"
 #include "core/strholder.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -365,6 +367,36 @@ void SaveOwnSections(TMyIniFile& ini, const TConfig& c, const TConfigHooks* hook
     SaveMapsServer(ini, c.MapsServer);
 }
 
+// The settings file that Init could not read completely (absolute path),
+// until SaveConfig has moved it aside.
+QString& UnreadableSettingsFile()
+{
+    static QString path;
+    return path;
+}
+
+QString KeptSettingsFile(const QString& path) { return path + QStringLiteral(".unreadable"); }
+
+// Renames the unreadable settings file to KeptSettingsFile (replacing an
+// older one) before new settings are written at its name.  False (with an
+// error-list entry) when it could not be kept.
+bool KeepUnreadableSettings(const QString& path)
+{
+    QString& unreadable = UnreadableSettingsFile();
+    if (unreadable.isEmpty() || unreadable != path)
+        return true;
+    const QString kept = KeptSettingsFile(path);
+    if (QFileInfo(kept).isFile() || QFileInfo(kept).isSymLink())
+        QFile::remove(kept);
+    if (!QFile::rename(path, kept)) {
+        AddError(UnableToWriteText(path, QStringLiteral("The unreadable settings file could not be kept as ")
+                                             + ExtractName(kept) + QStringLiteral("; it is left as it is.")));
+        return false;
+    }
+    unreadable.clear();
+    return true;
+}
+
 } // namespace
 
 QString MapsServerTypeToString(TMapsServerType type)
@@ -448,16 +480,28 @@ bool Init(const QString& fileName)
     Checkpoint("C.IInit");
     TMyIniFile ini(fileName);
     const QString path = AbsoluteFileName(fileName);
-    const bool exists = QFileInfo::exists(path);
+    const QFileInfo info(path);
+    const bool exists = info.exists() || info.isSymLink();
     bool read = exists && ini.Load();
+    // Why the file could not be read completely; empty when it was (or is missing).
+    QString problem;
     if (exists && !read) {
-        AddError(FormatMessage(GetItem(QStringLiteral("UnableToReadFile")), {RedactFtpPassword(path)}));
-    } else if (read && ini.Sections().empty() && QFileInfo(path).size() > 0) {
+        problem = ini.ErrorText();
+        if (problem.isEmpty())
+            problem = QStringLiteral("it cannot be read");
+    } else if (read && ini.Sections().empty() && info.size() > 0) {
         // Text without a single section (a binary or foreign file): nothing
         // in it is a setting.
-        AddError(FormatMessage(GetItem(QStringLiteral("UnableToReadFile")), {RedactFtpPassword(path)}));
+        problem = QStringLiteral("it holds no settings");
         read = false;
+    } else if (read && ini.StoppedAtNul()) {
+        problem = QStringLiteral("it holds a NUL character; the settings after it are not read");
     }
+    UnreadableSettingsFile() = problem.isEmpty() ? QString() : path;
+    if (!problem.isEmpty())
+        AddError(UnableToReadText(path, problem + QStringLiteral(".\r\nThe file is kept as ")
+                                            + ExtractName(KeptSettingsFile(path))
+                                            + QStringLiteral(" when the settings are saved.")));
 
     TConfigHooks& hooks = ConfigHooks();
     CallHook(hooks.DeviceTypes.Load, ini);
@@ -488,12 +532,13 @@ bool SaveConfig(const QString& fileName)
     SaveOwnSections(ini, c, &hooks);
     CallHook(hooks.RecentMaps.Save, ini);
 
+    // A file that could not be read completely still holds the user's
+    // settings: it is kept beside the new one, not written over.
+    if (!KeepUnreadableSettings(AbsoluteFileName(fileName)))
+        return false;
     if (SaveOwnerOnly(ini))
         return true;
-    QString message = FormatMessage(GetItem(QStringLiteral("UnableToWriteFile")), {RedactFtpPassword(ini.FileName())});
-    if (!ini.ErrorText().isEmpty())
-        message += QStringLiteral("\r\n") + ini.ErrorText();
-    AddError(message);
+    AddError(UnableToWriteText(ini.FileName(), ini.ErrorText()));
     return false;
 }
 

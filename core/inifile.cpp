@@ -140,6 +140,7 @@ bool TMyIniFile::Load()
     Checkpoint("MIFU.TMIF.Load");
     Clear();
     errorText_.clear();
+    stoppedAtNul_ = false;
     TMyFile file;
     QByteArray bytes;
     if (!file.Open(fileName_, TMyFile::ModeRead) || !file.ReadAll(bytes)) {
@@ -156,12 +157,17 @@ bool TMyIniFile::Save(bool showErrors)
     errorText_.clear();
     TMyFile file;
     bool ok = file.Create(fileName_) && file.Write(EncodeText(SaveToText()));
+    // Closing an FTP file clears its error text: take it first.
+    const QString writeError = file.ErrorText();
     ok = file.Close() && ok;
     if (!ok) {
-        errorText_ = file.ErrorText();
-        if (showErrors)
-            ShowMessage(MessageKind::Error, QStringLiteral("Unable to write file\r\n") +
-                                                RedactFtpPassword(fileName_));
+        errorText_ = writeError.isEmpty() ? file.ErrorText() : writeError;
+        if (showErrors) {
+            QString message = QStringLiteral("Unable to write file\r\n") + RedactFtpPassword(fileName_);
+            if (!errorText_.isEmpty())
+                message += QStringLiteral("\r\n") + errorText_;
+            ShowMessage(MessageKind::Error, message);
+        }
     }
     return ok;
 }
@@ -170,7 +176,8 @@ void TMyIniFile::LoadFromText(QStringView text)
 {
     Clear();
     const qsizetype nul = text.indexOf(QChar(0));
-    if (nul >= 0)
+    stoppedAtNul_ = nul >= 0;
+    if (stoppedAtNul_)
         text = text.left(nul);
 
     std::vector<std::unique_ptr<TSection>> parsed;

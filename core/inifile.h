@@ -75,8 +75,11 @@ public:
     // The error text of the last failed Load or Save (FTP details, password hidden).
     const QString& ErrorText() const { return errorText_; }
 
+    // The text ends at its first NUL character.
     void LoadFromText(QStringView text);
     QString SaveToText() const;
+    // The last LoadFromText met a NUL character and ignored what followed.
+    bool StoppedAtNul() const { return stoppedAtNul_; }
 
     // Sections: sorted by name in any letter case, found by bisection.
     TSection* CreateSection(const QString& name);
@@ -122,6 +125,7 @@ private:
 
     QString fileName_;
     QString errorText_;
+    bool stoppedAtNul_ = false;
     std::vector<std::unique_ptr<TSection>> sections_;
     TSection* current_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "core/filenames.h"
 #include "core/ftpaddress.h"
 #include "core/ftpsession.h"
+#include "core/regularfile.h"
 #include "core/textcodec.h"
 
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QSaveFile>
 
 #include <stdexcept>
+
+#include <unistd.h>
 
 namespace corvix {
 
@@ -77,18 +80,20 @@ bool TMyFile::OpenLocal(unsigned mode)
         return true;
     }
 
+    const int fd = OpenRegularFile(fileName_, read, write, mode & ModeOpenAlways, errorText_);
+    if (fd < 0)
+        return false;
     QIODevice::OpenMode openMode;
     if (read)
         openMode |= QIODevice::ReadOnly;
     if (write)
         openMode |= QIODevice::WriteOnly;
-    if (!(mode & ModeOpenAlways))
-        openMode |= QIODevice::ExistingOnly;
     if (mode & ModeUnbuffered)
         openMode |= QIODevice::Unbuffered;
     auto file = std::make_unique<QFile>(fileName_);
-    if (!file->open(openMode)) {
+    if (!file->open(fd, openMode, QFileDevice::AutoCloseHandle)) {
         errorText_ = file->errorString();
+        ::close(fd);
         return false;
     }
     local_ = std::move(file);

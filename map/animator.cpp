@@ -1,5 +1,8 @@
 #include "map/animator.h"
 
+#include "core/regularfile.h"
+
+#include <QBuffer>
 #include <QImageReader>
 
 namespace corvix {
@@ -13,7 +16,14 @@ bool TMyAnimator::LoadFromFile(const QString& path)
     FrameChanged = false;
     if (path.isEmpty())
         return false;
-    QImageReader reader(path);
+    // Read without blocking: a pipe at the picture's name must not stall the map.
+    QByteArray bytes;
+    QString error;
+    if (!ReadRegularFile(path, MaxFileBytes, bytes, error))
+        return false;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
     if (size.isValid() && (size.width() > MaxSide || size.height() > MaxSide))

@@ -16,6 +16,7 @@ public:
     static constexpr int MaxFrames = 256;
     static constexpr int MaxSide = 2048;
     static constexpr qint64 MaxTotalPixels = 16 * 1024 * 1024; // all frames together
+    static constexpr qint64 MaxFileBytes = 32 * 1024 * 1024;
 
     // Reads the file (a native path); false and no frames when it is
     // missing, unreadable or too large.

@@ -2,6 +2,7 @@
 
 #include "core/checkpoint.h"
 #include "core/errorlist.h"
+#include "core/filemessages.h"
 #include "core/filenames.h"
 #include "core/ftpaddress.h"
 #include "core/inifile.h"
@@ -174,11 +175,12 @@ bool TMap::Load(const QString& nameGiven, bool showError)
     DoNew();
     SetFileName(name);
     HasFile = true;
+    // A reloaded file shows its own look; keys it lacks take the default.
+    Appearance = DefaultAppearance();
     TMyIniFile ini(FileName);
     if (!ini.Load()) {
         if (showError)
-            AddError(FormatMessage(GetItem(QStringLiteral("UnableToReadFile")),
-                                   {RedactFtpPassword(AbsoluteFileName(FileName))}));
+            AddError(UnableToReadText(FileName, ini.ErrorText()));
         return false;
     }
     ReadFrom(ini, LastStatus());

@@ -1,9 +1,13 @@
 #include "map/maps.h"
 
 #include "core/checkpoint.h"
+#include "core/errorlist.h"
+#include "core/filemessages.h"
 #include "core/filenames.h"
 #include "map/laststatus.h"
 #include "map/mapsettings.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -86,7 +90,11 @@ void InitMaps()
     Checkpoint("MU.IMInitMaps");
     auto& status = LastStatusSlot();
     status = std::make_unique<TLastStatus>();
-    status->Load(); // a missing file means no states yet
+    // A missing file means no states yet; one that is there but cannot be
+    // read (a pipe, a folder) is reported and the states start empty.
+    const QFileInfo info(status->FileName());
+    if (!status->Load() && (info.exists() || info.isSymLink()))
+        AddError(UnableToReadText(status->FileName(), status->ErrorText()));
     const QString name = MapSettings().MapFile.trimmed().isEmpty() ? TMapSettings::DefaultMapFile()
                                                                    : MapSettings().MapFile;
     SetCurrentMap(Maps().GetMap(name, true));
@@ -101,7 +109,11 @@ bool SaveStatus()
     for (const auto& map : Maps())
         if (map->HasFile)
             map->WriteStatus(*status);
-    return status->Save(false);
+    if (status->Save(false))
+        return true;
+    // A full or read-only disk: the states of this run are lost, say so.
+    AddError(UnableToWriteText(status->FileName(), status->ErrorText()));
+    return false;
 }
 
 void DestroyMaps()

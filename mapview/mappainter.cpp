@@ -1,8 +1,11 @@
 #include "mapview/mappainter.h"
 
 #include "core/colors.h"
+#include "core/errorlist.h"
+#include "core/filemessages.h"
 #include "core/filenames.h"
 #include "map/animator.h"
+#include "map/background.h"
 #include "map/map.h"
 
 #include <QFileInfo>
@@ -66,11 +69,19 @@ void TMapPainter::UpdateBackGroundImage(const TMap* map)
     if (!map || map->Appearance.BackGroundFileName.isEmpty())
         return;
     const QString path = AbsoluteFileName(map->Appearance.BackGroundFileName);
-    if (!QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (!info.exists())
+        return; // a picture not (yet) there is no error
+    QString error;
+    if (LoadBackgroundPicture(path, background_, error) == TBackgroundResult::Loaded) {
+        if (reportedBackground_ == path)
+            reportedBackground_.clear(); // mended: a later failure is news again
         return;
-    QImage image(path);
-    if (!image.isNull())
-        background_ = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    if (reportedBackground_ == path)
+        return;
+    reportedBackground_ = path;
+    AddError(UnableToReadText(path, QStringLiteral("Background picture: ") + error));
 }
 
 void TMapPainter::DrawBackground(QPainter& painter, const QRect& area, const TMap& map, int dx, int dy,

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QString>
 
 #include <functional>
 #include <vector>
@@ -58,6 +59,8 @@ class TMapPainter {
 public:
     // Loads the background picture of the map's appearance (resolved against
     // the program folder); empty when the map has none or it cannot be read.
+    // A picture that is there but too large or unreadable gets one
+    // error-list entry, not one per map switch.
     void UpdateBackGroundImage(const TMap* map);
     const QImage& BackgroundImage() const { return background_; }
     void SetBackgroundImage(const QImage& image) { background_ = image; }
@@ -78,6 +81,7 @@ private:
     void DrawBackground(QPainter& painter, const QRect& area, const TMap& map, int dx, int dy, int mode) const;
 
     QImage background_;
+    QString reportedBackground_; // the last picture reported as not loadable
     std::vector<const TDevice*> visibleDevices_; // scratch lists, kept to spare allocations
     std::vector<const TDevice*> withCircles_;
 };

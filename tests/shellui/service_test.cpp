@@ -1,6 +1,7 @@
 // "Corvix /asservice" as a real process under a test notification socket.
 
 #include "tests/shellui/programhome.h"
+#include "tests/support/ftpserver.h"
 #include "tests/support/notifysocket.h"
 #include "tests/support/testenv.h"
 
@@ -100,6 +101,88 @@ TEST(Service, MonitorsReportsReadyAndSavesOnSigterm)
     const QByteArray status = test::ReadFile(homePath + QStringLiteral("Status.dat"));
     EXPECT_FALSE(status.isEmpty()) << "the device states are saved";
     EXPECT_TRUE(test::ReadFile(homePath + QStringLiteral("Corvix.ini")).contains("PingPeriod=2"));
+}
+
+// Runs "Corvix /asservice" on the program folder until it printed `until`
+// (or ended), then stops it with SIGTERM.  Returns everything it printed.
+QString RunServiceUntil(const QString& home, const QByteArray& until)
+{
+    QTemporaryDir runtime;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CORVIX_HOME"), home);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.remove(QStringLiteral("NOTIFY_SOCKET"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    QProcess service;
+    service.setProcessEnvironment(env);
+    service.setProcessChannelMode(QProcess::MergedChannels);
+    service.start(test::BuiltProgramDir() + QStringLiteral("/Corvix"), {QStringLiteral("/asservice")});
+    if (!service.waitForStarted(StartMs))
+        return {};
+    QByteArray out;
+    test::WaitUntil([&] {
+        service.waitForReadyRead(20);
+        out += service.readAll();
+        return out.contains(until) || service.state() == QProcess::NotRunning;
+    }, StartMs);
+    ::kill(pid_t(service.processId()), SIGTERM);
+    service.waitForFinished(StartMs);
+    out += service.readAll();
+    return QString::fromUtf8(out);
+}
+
+TEST(Service, FtpPasswordOfABrokenMapStaysOutOfTheJournal)
+{
+    test::FtpServer server;
+    QString reason;
+    ASSERT_TRUE(server.Start(&reason)) << reason.toStdString();
+    QFile map(server.Root() + QStringLiteral("Broken.map"));
+    ASSERT_TRUE(map.open(QIODevice::WriteOnly));
+    map.write("[Appearance]\n BackGroundColor=blurple\n"
+              "[Device0]\n Name=Box\n Left=20\n Top=20\n Group=6\n ID=0\n Address=127.0.0.1\n Password=zz\n");
+    map.close();
+
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString homePath = home.path() + u'/';
+    ASSERT_TRUE(test::CopyProgramFiles(homePath));
+    QFile ini(homePath + QStringLiteral("Corvix.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Config]\nPingPeriod=600\nPingTimeOut=1\nMapFile=" + server.Url(QStringLiteral("Broken.map")).toUtf8()
+              + "\n");
+    ini.close();
+
+    const QString out = RunServiceUntil(homePath, "runs headless");
+    // The reader did complain, naming the file without its password.
+    EXPECT_TRUE(out.contains(QStringLiteral("Invalid colour value"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Invalid value of \"Password\""))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Broken.map"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(server.Password())) << out.toStdString();
+}
+
+TEST(Service, FailedStatusSaveIsReportedOnce)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString homePath = home.path() + u'/';
+    ASSERT_TRUE(test::CopyProgramFiles(homePath));
+    QFile ini(homePath + QStringLiteral("Corvix.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Config]\nPingPeriod=600\nPingTimeOut=1\n");
+    ini.close();
+    // A folder in its place: the new status file cannot replace it (as on
+    // a full or read-only disk, which root would not notice otherwise).
+    ASSERT_TRUE(QDir().mkpath(homePath + QStringLiteral("Status.dat/in-the-way")));
+
+    const QString out = RunServiceUntil(homePath, "runs headless");
+    EXPECT_EQ(out.count(QStringLiteral("Unable to write file")), 1) << out.toStdString();
+    const qsizetype at = out.indexOf(QStringLiteral("Unable to write file"));
+    EXPECT_TRUE(out.mid(at, 200 + homePath.size()).contains(homePath + QStringLiteral("Status.dat")))
+        << out.toStdString();
+    EXPECT_TRUE(test::ReadFile(homePath + QStringLiteral("Corvix.ini")).contains("PingPeriod=600"))
+        << "the settings are still saved";
 }
 
 } // namespace
