@@ -26,7 +26,8 @@ int OpenRegularFile(const QString& name, bool read, bool write, bool create, QSt
         return -1;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const bool refused = ::fstat(fd, &info) != 0 || (read ? !S_ISREG(info.st_mode) : S_ISDIR(info.st_mode));
+    if (refused) {
         error = S_ISDIR(info.st_mode) ? QStringLiteral("it is a folder") : QStringLiteral("not a regular file");
         ::close(fd);
         return -1;

@@ -11,7 +11,9 @@ namespace corvix {
 
 // Opens the file for reading and/or writing (create: make it when missing)
 // and returns the descriptor in blocking mode; -1 with the reason in error
-// when it cannot be opened or is not a regular file.
+// when it cannot be opened, or it is to be read and is not a regular file.
+// A file only written to may be a device (/dev/null); never a folder, and
+// a pipe only while something reads it.
 int OpenRegularFile(const QString& name, bool read, bool write, bool create, QString& error);
 
 // Reads a whole regular file of at most maxBytes bytes; false with the

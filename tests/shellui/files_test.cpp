@@ -19,6 +19,7 @@
 #include "shell/window/mainform.h"
 #include "shell/window/windowstart.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -68,6 +69,7 @@ protected:
     {
         SetUserInterface({});
         Stop();
+        ClearErrors(); // the next test's window starts without an error shown
     }
 
     void StartCore(const QByteArray& ini = QuietConfig)
@@ -156,10 +158,16 @@ TEST_F(ProgramFiles, FailedFtpSaveSaysWhy)
     QString reason;
     ASSERT_TRUE(server.Start(&reason)) << reason.toStdString();
     StartWindow();
+    // The connection works, but the upload cannot take the name of a folder.
+    ASSERT_TRUE(QDir().mkpath(server.Root() + QStringLiteral("Taken.map/inside")));
+    EXPECT_FALSE(form_->SaveAsFile(server.Url(QStringLiteral("Taken.map"))));
+    // A folder that is not there fails before the upload.
     EXPECT_FALSE(form_->SaveAsFile(server.Url(QStringLiteral("no/such/folder/Lost.map"))));
-    ASSERT_EQ(shown_.size(), 1) << shown_.join(u'\n').toStdString();
-    EXPECT_TRUE(shown_[0].contains(QStringLiteral("Unable to change directory"))) << shown_[0].toStdString();
-    EXPECT_FALSE(shown_[0].contains(server.Password())) << shown_[0].toStdString();
+    ASSERT_EQ(shown_.size(), 2) << shown_.join(u'\n').toStdString();
+    EXPECT_TRUE(shown_[0].contains(QStringLiteral("Unable to write to FTP server"))) << shown_[0].toStdString();
+    EXPECT_TRUE(shown_[1].contains(QStringLiteral("Unable to change directory"))) << shown_[1].toStdString();
+    for (const QString& text : shown_)
+        EXPECT_FALSE(text.contains(server.Password())) << text.toStdString();
 }
 
 TEST_F(ProgramFiles, ReloadGivesMissingAppearanceKeysTheDefault)

@@ -95,6 +95,7 @@ TEST_F(GrObjectsTest, AlignmentAndRubberBand)
     d->AlignLeft(0, nullptr); // "LinkLines" off: the line stays
     EXPECT_EQ(attached.X, 290);
     EXPECT_EQ(lines[0]->Nodes[1].X, 10);
+    d->AlignRight(300, nullptr);
     TGrLabel* l = labels[0];
     l->Width = 31;
     l->AlignCenterHor(100, &lines);
