@@ -16,10 +16,13 @@ constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDev
 // empty with owner-only access.
 void PrepareOwnerOnly(const QString& path)
 {
-    if (QFileInfo::exists(path)) {
+    const QFileInfo info(path);
+    if (info.isFile()) {
         QFile::setPermissions(path, OwnerOnly);
         return;
     }
+    if (info.exists() || info.isSymLink())
+        return; // not a file (a folder in the way): the save will fail on its own
     QFile file(path);
     file.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnly);
 }
@@ -33,7 +36,7 @@ bool SaveOwnerOnly(TMyIniFile& ini)
     if (local)
         PrepareOwnerOnly(path);
     const bool saved = ini.Save(false);
-    if (local && QFileInfo::exists(path))
+    if (local && saved && QFileInfo(path).isFile())
         QFile::setPermissions(path, OwnerOnly);
     return saved;
 }

@@ -1,6 +1,7 @@
 #include "map/maps.h"
 
 #include "core/checkpoint.h"
+#include "core/configfile.h"
 #include "core/errorlist.h"
 #include "core/filemessages.h"
 #include "core/filenames.h"
@@ -109,7 +110,9 @@ bool SaveStatus()
     for (const auto& map : Maps())
         if (map->HasFile)
             map->WriteStatus(*status);
-    if (status->Save(false))
+    // Sections are named by map file, and an FTP name holds its password:
+    // the file is for its owner's eyes only, like Corvix.ini.
+    if (SaveOwnerOnly(*status))
         return true;
     // A full or read-only disk: the states of this run are lost, say so.
     AddError(UnableToWriteText(status->FileName(), status->ErrorText()));

@@ -2,6 +2,7 @@
 
 #include "core/checkpoint.h"
 #include "core/filenames.h"
+#include "core/ftpaddress.h"
 #include "core/inifile.h"
 
 #include <QFileInfo>
@@ -80,7 +81,7 @@ void TMapsHistory::RegisterPosition(const QString& name, int x, int y)
 
 QString TMapsHistory::MenuCaption(int index, const QString& fileName)
 {
-    return u'&' + QString::number(index) + QStringLiteral(": ") + fileName;
+    return u'&' + QString::number(index) + QStringLiteral(": ") + RedactFtpPassword(fileName);
 }
 
 TMapsHistory& MapsHistory()

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -152,12 +153,23 @@ TEST_F(ProgramFiles, SiteKeyPairProtectsPasswordsAcrossARestart)
     EXPECT_EQ(CurrentMap()->Devices[0]->Password, QStringLiteral("site-secret"));
 }
 
-TEST_F(ProgramFiles, FailedFtpSaveSaysWhy)
+TEST_F(ProgramFiles, FtpSaveSaysWhyItFailedAndHidesThePassword)
 {
     test::FtpServer server;
     QString reason;
     ASSERT_TRUE(server.Start(&reason)) << reason.toStdString();
     StartWindow();
+    // A map saved there is offered again without its password.
+    ASSERT_TRUE(form_->SaveAsFile(server.Url(QStringLiteral("Saved.map"))));
+    auto* reopen = form_->findChild<QMenu*>(QStringLiteral("menuReopen"));
+    ASSERT_NE(reopen, nullptr);
+    Q_EMIT reopen->aboutToShow();
+    const QList<QAction*> recent = reopen->actions();
+    ASSERT_FALSE(recent.isEmpty());
+    EXPECT_TRUE(recent[0]->text().contains(QStringLiteral("Saved.map"))) << recent[0]->text().toStdString();
+    for (const QAction* item : recent)
+        EXPECT_FALSE(item->text().contains(server.Password())) << item->text().toStdString();
+
     // The connection works, but the upload cannot take the name of a folder.
     ASSERT_TRUE(QDir().mkpath(server.Root() + QStringLiteral("Taken.map/inside")));
     EXPECT_FALSE(form_->SaveAsFile(server.Url(QStringLiteral("Taken.map"))));

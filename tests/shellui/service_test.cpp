@@ -20,6 +20,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -160,6 +161,10 @@ TEST(Service, FtpPasswordOfABrokenMapStaysOutOfTheJournal)
     EXPECT_TRUE(out.contains(QStringLiteral("Invalid value of \"Password\""))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("Broken.map"))) << out.toStdString();
     EXPECT_FALSE(out.contains(server.Password())) << out.toStdString();
+    // The status file names the map with its password: its owner's alone.
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(homePath + QStringLiteral("Status.dat")).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
 TEST(Service, FailedStatusSaveIsReportedOnce)
