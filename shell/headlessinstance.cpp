@@ -54,7 +54,7 @@ TChannelAnswer THeadlessInstance::Handle(const TChannelRequest& request)
         answer.Result = 1;
         break;
     case OpenFileMessage:
-        out_ << "Open map: " << request.Text << Qt::endl;
+        out_ << "Open map: " << RedactFtpPassword(request.Text) << Qt::endl;
         answer.Result = 1;
         if (core_ && core_->Initialized() && documents::Load(request.Text, true))
             core_->Monitor().PingTotally();

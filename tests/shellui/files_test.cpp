@@ -306,14 +306,14 @@ TEST_F(ProgramFiles, NamedPipesOnTheLoadPathAreRefused)
         QFile::remove(pipe);
     }
 
-    // A map opened in the window ("Open", or one handed over by another start).
+    // A map handed over by another start ("Corvix --send open").
     QFile::remove(test::Home() + QStringLiteral("Corvix.ini"));
     QFile::remove(test::Home() + QStringLiteral("Status.dat"));
     StartWindow();
     const QString pipe = MakePipe(QStringLiteral("Maps/Opened.map"));
     ClearErrors();
     PipeWatchdog watchdog(pipe);
-    form_->Load(pipe, true);
+    form_->HandleChannel({OpenFileMessage, 0, pipe});
     EXPECT_FALSE(watchdog.Finish()) << "the window waited on the pipe";
     EXPECT_EQ(ErrorsWith(QStringLiteral("not a regular file")).size(), 1)
         << ErrorList().Entries().join(u'\n').toStdString();
