@@ -325,10 +325,11 @@ TEST_F(ProgramFiles, SettingsNotReadCompletelyAreReportedAndKept)
         const char* name;
         QByteArray bytes;
         const char* reason;
+        int pingPeriod; // what the settings hold afterwards
     } cases[] = {
         {"NUL", QByteArray("[Config]\nPingPeriod=600\n") + '\0' + QByteArray("\nHotKey=Ctrl+Alt+Q\n[Print]\nCopies=3\n"),
-         "NUL"},
-        {"junk", QByteArray("\x01\x02\x03 binary junk, no section"), "no settings"},
+         "NUL", 600},
+        {"junk", QByteArray("\x01\x02\x03 binary junk, no section"), "no settings", TConfig().PingPeriod},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -341,10 +342,11 @@ TEST_F(ProgramFiles, SettingsNotReadCompletelyAreReportedAndKept)
         ASSERT_EQ(reported.size(), 1) << ErrorList().Entries().join(u'\n').toStdString();
         EXPECT_TRUE(reported[0].contains(QString::fromLatin1(c.reason))) << reported[0].toStdString();
         EXPECT_TRUE(reported[0].contains(QStringLiteral("Corvix.ini.unreadable"))) << reported[0].toStdString();
+        EXPECT_EQ(Config().PingPeriod, c.pingPeriod) << "what could be read is used";
 
         ASSERT_TRUE(core_->SaveSettings());
         EXPECT_EQ(test::ReadFile(kept), c.bytes) << "the old file is kept beside the new one";
-        EXPECT_TRUE(test::ReadFile(ini).contains("[Config]"));
+        EXPECT_TRUE(test::ReadFile(ini).contains(QByteArray("PingPeriod=").append(QByteArray::number(c.pingPeriod))));
         // Saving again writes the settings only.
         ASSERT_TRUE(core_->SaveSettings());
         EXPECT_EQ(test::ReadFile(kept), c.bytes);
