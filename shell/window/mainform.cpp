@@ -7,6 +7,7 @@
 #include "core/filenames.h"
 #include "core/configpages.h"
 #include "core/strholder.h"
+#include "core/userinterface.h"
 #include "core/ui/formtranslator.h"
 #include "core/ui/lngwindows.h"
 #include "map/linkedmaps.h"
@@ -362,7 +363,7 @@ void TTamrixMainForm::CreateTray()
     exit->setObjectName(QStringLiteral("Exit2"));
     connect(exit, &QAction::triggered, this, [this] {
         if (runAsService_) {
-            QMessageBox::critical(this, ProductName, Fill(GetItem(QStringLiteral("UnableToCloseService")), {}));
+            ShowMessage(MessageKind::Error, Fill(GetItem(QStringLiteral("UnableToCloseService")), {}));
             return;
         }
         if (const TMap* map = CurrentMap(); map && NeedSave(*map))
@@ -574,15 +575,10 @@ bool TTamrixMainForm::CheckForSave()
     if (!map || !NeedSave(*map))
         return true;
     Status(GetItem(QStringLiteral("ThereAreChanges")));
-    const QString question = GetItem(QStringLiteral("SaveChanges"));
-    const QMessageBox::StandardButton answer = saveQuestion_
-        ? saveQuestion_(question)
-        : QMessageBox::question(this, ProductName, question,
-                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-    switch (answer) {
-    case QMessageBox::Yes:
+    switch (AskQuestion(GetItem(QStringLiteral("SaveChanges")), QuestionButtons::YesNoCancel, Answer::Yes)) {
+    case Answer::Yes:
         return Save();
-    case QMessageBox::No:
+    case Answer::No:
         ClearUndo(*map); // the changes are given up
         return true;
     default:
@@ -626,8 +622,7 @@ bool TTamrixMainForm::SaveAs()
         while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
             const QString chosen = dialog.selectedFiles().constFirst();
             if (QFileInfo::exists(chosen)
-                && QMessageBox::question(this, ProductName, Fill(GetItem(QStringLiteral("Rewrite")), chosen))
-                       != QMessageBox::Yes)
+                && !AskUser(Fill(GetItem(QStringLiteral("Rewrite")), chosen), true))
                 continue;
             name = chosen;
             break;
@@ -726,7 +721,7 @@ void TTamrixMainForm::Exit()
 {
     Checkpoint("M.TTMF.actExitExecute");
     if (runAsService_) {
-        QMessageBox::critical(this, ProductName, Fill(GetItem(QStringLiteral("UnableToCloseService")), {}));
+        ShowMessage(MessageKind::Error, Fill(GetItem(QStringLiteral("UnableToCloseService")), {}));
         return;
     }
     exitRequested_ = true;
@@ -903,7 +898,7 @@ void TTamrixMainForm::ShowNewerVersion(const QString& line)
     if (NotReady())
         return;
     const QString question = Fill(GetItem(QStringLiteral("NewerVersion")), line);
-    if (QMessageBox::question(this, ProductName, question) == QMessageBox::Yes)
+    if (AskUser(question, true))
         QDesktopServices::openUrl(QUrl(TAppCore::VersionPageUrl()));
 }
 

@@ -3,7 +3,6 @@
 #include "platform/channelframe.h"
 
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -38,8 +37,6 @@ void RegisterProgramLngWindows();
 class TTamrixMainForm : public QMainWindow {
     Q_OBJECT
 public:
-    // Answers of the unsaved-changes question: Yes, No or Cancel.
-    using TSaveQuestion = std::function<QMessageBox::StandardButton(const QString& question)>;
     // The name chosen in the save dialog; empty when cancelled.
     using TFileChooser = std::function<QString(const QString& currentFile)>;
 
@@ -95,7 +92,6 @@ public:
     // The status bar refresh of the 500 ms timer.
     void TimerCheckTimer();
 
-    void SetSaveQuestion(TSaveQuestion question) { saveQuestion_ = std::move(question); }
     void SetSaveFileChooser(TFileChooser chooser) { saveChooser_ = std::move(chooser); }
 
     TMapPanel* MapPanel() const { return mapPanel_; }
@@ -165,7 +161,6 @@ private:
     QAction* actOptions_ = nullptr;
     QAction* actCfgLanguage_ = nullptr;
 
-    TSaveQuestion saveQuestion_;
     TFileChooser saveChooser_;
 };
 

@@ -49,13 +49,24 @@ void InstallWindowedUserInterface()
             break;
         }
     };
-    ui.ask = [](const QString& question, bool defaultAnswer) {
+    ui.ask = [](const QString& question, QuestionButtons buttons, Answer defaultAnswer) {
         QString shown = question;
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Corvalis"), shown,
-                                     QMessageBox::Yes | QMessageBox::No,
-                                     defaultAnswer ? QMessageBox::Yes : QMessageBox::No)
-            == QMessageBox::Yes;
+        QMessageBox::StandardButtons offered = QMessageBox::Yes | QMessageBox::No;
+        if (buttons == QuestionButtons::YesNoCancel)
+            offered |= QMessageBox::Cancel;
+        const QMessageBox::StandardButton defaultButton = defaultAnswer == Answer::Yes ? QMessageBox::Yes
+            : defaultAnswer == Answer::No                                              ? QMessageBox::No
+                                                                                       : QMessageBox::Cancel;
+        switch (QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Corvalis"), shown, offered,
+                                      defaultButton)) {
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+        }
     };
     SetUserInterface(std::move(ui));
     SetErrorReportSink([](const QString& report) { TDebugForm::ShowErrorReport(report, QApplication::activeWindow()); });

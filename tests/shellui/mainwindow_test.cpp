@@ -1,6 +1,7 @@
 // The main window offscreen, on the demo map with live checks.
 
 #include "tests/shellui/programhome.h"
+#include "tests/support/scriptedquestions.h"
 #include "tests/support/testenv.h"
 
 #include "core/config.h"
@@ -38,10 +39,6 @@ protected:
         core_ = std::make_unique<TAppCore>();
         core_->Start({});
         form_ = std::make_unique<TTamrixMainForm>(*core_, false);
-        form_->SetSaveQuestion([this](const QString& question) {
-            questions_ << question;
-            return answer_;
-        });
         form_->InitMinimizedState(true);
     }
 
@@ -76,8 +73,7 @@ protected:
 
     std::unique_ptr<TAppCore> core_;
     std::unique_ptr<TTamrixMainForm> form_;
-    QStringList questions_;
-    QMessageBox::StandardButton answer_ = QMessageBox::Cancel;
+    test::ScriptedQuestions questions_;
 };
 
 TEST_F(MainWindow, ShowsTheDemoMapWithStatusBarAndTabs)
@@ -181,9 +177,10 @@ TEST_F(MainWindow, UnsavedChangesQuestionOnClose)
     ASSERT_TRUE(NeedSave(*CurrentMap()));
 
     // Cancel keeps the program running with its maps.
-    answer_ = QMessageBox::Cancel;
+    questions_.Answer(Answer::Cancel);
     form_->Exit();
-    EXPECT_EQ(questions_, QStringList{QStringLiteral("Save changes?")});
+    EXPECT_EQ(questions_.Questions, QStringList{QStringLiteral("Save changes?")});
+    EXPECT_EQ(questions_.LastButtons, QuestionButtons::YesNoCancel);
     EXPECT_FALSE(form_->Closing());
     EXPECT_FALSE(form_->ExitRequested());
     EXPECT_TRUE(form_->isVisible());
@@ -192,9 +189,9 @@ TEST_F(MainWindow, UnsavedChangesQuestionOnClose)
     // No gives the changes up and closes: settings and states are written.
     QFile::remove(test::Home() + QStringLiteral("Status.dat"));
     const QByteArray before = test::ReadFile(test::Home() + QStringLiteral("Maps/Demo.map"));
-    answer_ = QMessageBox::No;
+    questions_.Answer(Answer::No);
     form_->Exit();
-    EXPECT_EQ(questions_.size(), 2);
+    EXPECT_EQ(questions_.Questions.size(), 2);
     EXPECT_TRUE(form_->Closing());
     EXPECT_TRUE(core_->Closing());
     EXPECT_EQ(test::ReadFile(test::Home() + QStringLiteral("Maps/Demo.map")), before);
@@ -206,7 +203,7 @@ TEST_F(MainWindow, YesSavesBeforeClosing)
 {
     Device(QStringLiteral("Router"))->Move(0, 10);
     OnChanged(*CurrentMap());
-    answer_ = QMessageBox::Yes;
+    questions_.Answer(Answer::Yes);
     form_->Exit();
     EXPECT_TRUE(form_->Closing());
     EXPECT_TRUE(test::ReadFile(test::Home() + QStringLiteral("Maps/Demo.map")).contains("Top=120"));
@@ -256,7 +253,7 @@ TEST_F(MainWindow, DocumentCommands)
     form_->Load(test::Home() + QStringLiteral("Maps/Demo.map"), false);
     EXPECT_EQ(CurrentMap(), demo) << "the loaded map comes back to its tab";
     EXPECT_EQ(form_->Tabs()->count(), 2);
-    EXPECT_TRUE(questions_.isEmpty());
+    EXPECT_TRUE(questions_.Questions.isEmpty());
 }
 
 TEST_F(MainWindow, ErrorIndicatorShowsWithTheFirstError)

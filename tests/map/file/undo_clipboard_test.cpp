@@ -163,7 +163,7 @@ TEST_F(ObjectClipboard, CutAsksNothingAndPastesInPlace)
     TMap* map = Maps().Add(std::make_unique<TMap>());
     SetCurrentMap(map);
     int questions = 0;
-    SetUserInterface({{}, [&](const QString&, bool answer) { ++questions; return answer; }});
+    SetUserInterface({{}, [&](const QString&, QuestionButtons, Answer answer) { ++questions; return answer; }});
     TDevice* a = AddDevice(*map, 0, "A", 10, 10);
     AddDevice(*map, 1, "B", 50, 10);
     AddLabel(*map, "Room", 5, 5)->SetSelected(true);

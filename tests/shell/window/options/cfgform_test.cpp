@@ -55,9 +55,9 @@ protected:
         Init();
         RegisterOptionsLngWindow();
         SetUserInterface({[this](MessageKind, const QString& text) { messages << text; },
-                          [this](const QString& question, bool) {
+                          [this](const QString& question, QuestionButtons, Answer) {
                               questions << question;
-                              return answer;
+                              return answer ? Answer::Yes : Answer::No;
                           }});
     }
     void TearDown() override { SetUserInterface({}); }
