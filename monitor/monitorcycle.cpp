@@ -27,12 +27,16 @@ public:
 } // namespace
 
 TMonitor::TMonitor(TMaps& maps, std::function<TMap*()> currentMap, QObject* parent)
+    : TMonitor(maps, std::move(currentMap), SystemClock(), parent)
+{
+}
+
+TMonitor::TMonitor(TMaps& maps, std::function<TMap*()> currentMap, IClock& clock, QObject* parent)
     : QObject(parent), maps_(maps), currentMap_(std::move(currentMap)),
       defaultNotifications_(std::make_unique<TNoNotifications>()),
-      notifications_(defaultNotifications_.get())
+      notifications_(defaultNotifications_.get()), clock_(clock),
+      timer1_(clock.CreateTimer(IClock::TimerKind::Periodic, [this] { Timer1Timer(); }))
 {
-    timer1_.setSingleShot(false);
-    connect(&timer1_, &QTimer::timeout, this, &TMonitor::Timer1Timer);
 }
 
 TMonitor::~TMonitor() = default;
@@ -149,7 +153,7 @@ void TMonitor::PingAll(bool checkPaused, PingKind kind, bool economy)
     Checkpoint("M.TTMF.PingAll");
     if (host_->Closing() || (checkPaused && paused_))
         return;
-    timer1_.stop();
+    timer1_->Stop();
     std::vector<std::unique_ptr<TPingInfo>> collected;
     TMap* current = currentMap_ ? currentMap_() : nullptr;
     uncheckedChanged_ = false;
@@ -165,8 +169,8 @@ void TMonitor::PingAll(bool checkPaused, PingKind kind, bool economy)
         IncPingCount(n);
         dispatcher_->MultyPing(infos);
     }
-    timer1_.start(std::max(1, settings_.PingPeriod) * 1000);
-    lastPingTime_ = QDateTime::currentDateTime();
+    timer1_->Start(std::max(1, settings_.PingPeriod) * 1000);
+    lastPingMs_ = clock_.NowMs();
 }
 
 void TMonitor::IncPingCount(int n)
@@ -355,15 +359,13 @@ void TMonitor::ResumeSelected()
     host_->RepaintMapView();
 }
 
-qint64 TMonitor::RemainingMs(const QDateTime& now) const
+qint64 TMonitor::RemainingMs() const
 {
     const qint64 period = qint64(std::max(1, settings_.PingPeriod)) * 1000;
-    if (!lastPingTime_.isValid() || paused_)
+    if (lastPingMs_ < 0 || paused_)
         return period;
-    const QDateTime next = lastPingTime_.addMSecs(period);
-    if (next <= now)
-        return period;
-    return now.msecsTo(next);
+    const qint64 left = lastPingMs_ + period - clock_.NowMs();
+    return left > 0 ? left : period;
 }
 
 QString TMonitor::FormatCountdown(qint64 ms)

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/clock.h"
 #include "monitor/pinginfo.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -81,7 +81,9 @@ class TMonitor : public QObject {
 public:
     enum PingKind { PingSelected = 0, PingPeriodic = 1, PingVerify = 2 };
 
+    // Time and the period timer come from the clock (the system clock by default).
     TMonitor(TMaps& maps, std::function<TMap*()> currentMap, QObject* parent = nullptr);
+    TMonitor(TMaps& maps, std::function<TMap*()> currentMap, IClock& clock, QObject* parent = nullptr);
     ~TMonitor() override;
 
     void SetHost(IMonitorHost* host) { host_ = host ? host : &defaultHost_; }
@@ -118,15 +120,16 @@ public:
 
     int PingCount() const { return pingCount_; }
     int ExecuteCount() const { return executeCount_; }
-    const QDateTime& LastPingTime() const { return lastPingTime_; }
+    // The clock's time (IClock::NowMs) when the last cycle started; -1 before the first.
+    qint64 LastPingMs() const { return lastPingMs_; }
     // Milliseconds until the next periodic cycle as the countdown shows them.
-    qint64 RemainingMs(const QDateTime& now) const;
+    qint64 RemainingMs() const;
     // "up/pingable/devices" of the current map.
     QString Counts() const;
     // "hh:mm:ss" of RemainingMs.
     static QString FormatCountdown(qint64 ms);
 
-    QTimer& PeriodTimer() { return timer1_; }
+    IClockTimer& PeriodTimer() { return *timer1_; }
 
 private:
     TMap* FindMap(int mapId) const;
@@ -149,11 +152,12 @@ private:
 
     int pingCount_ = 0;
     int executeCount_ = 0;
-    QDateTime lastPingTime_;
+    IClock& clock_;
+    qint64 lastPingMs_ = -1;
     bool paused_ = false;
     bool uncheckedChanged_ = false;         // a device was marked unchecked in this collection
     QSet<QString> missingPluginsReported_; // each missing plug-in goes to the error list once
-    QTimer timer1_;
+    std::unique_ptr<IClockTimer> timer1_;
 };
 
 } // namespace corvix

@@ -1,6 +1,7 @@
 #include "shell/appcore.h"
 
 #include "core/checkpoint.h"
+#include "core/clock.h"
 #include "core/config.h"
 #include "core/errorlist.h"
 #include "core/filenames.h"
@@ -44,7 +45,9 @@ bool LoadMessages(const QString& name)
 
 void TAppCore::SetLanguageSwitch(TLanguageSwitch languageSwitch) { LanguageSwitch() = std::move(languageSwitch); }
 
-TAppCore::TAppCore(QObject* parent) : QObject(parent) {}
+TAppCore::TAppCore(QObject* parent) : TAppCore(SystemClock(), parent) {}
+
+TAppCore::TAppCore(IClock& clock, QObject* parent) : QObject(parent), clock_(clock) {}
 
 TAppCore::~TAppCore()
 {
@@ -84,7 +87,7 @@ void TAppCore::Start(const QStringList& arguments)
     if (!switched)
         AddError(QStringLiteral("Language file not found: %1").arg(language));
 
-    monitor_ = std::make_unique<TMonitor>(Maps(), [] { return CurrentMap(); });
+    monitor_ = std::make_unique<TMonitor>(Maps(), [] { return CurrentMap(); }, clock_);
     ApplySettings();
     CreateDispatcher();
     initialized_ = true;
@@ -118,7 +121,7 @@ void TAppCore::StartMonitoring(bool immediately)
     if (immediately)
         monitor_->PingTotally();
     else
-        monitor_->PeriodTimer().start(std::max(1, monitor_->Settings().PingPeriod) * 1000);
+        monitor_->PeriodTimer().Start(std::max(1, monitor_->Settings().PingPeriod) * 1000);
 }
 
 void TAppCore::SetStatusSink(std::function<void(const QString&)> sink)
@@ -147,7 +150,7 @@ void TAppCore::Release()
     released_ = true;
     closing_ = true;
     if (monitor_) {
-        monitor_->PeriodTimer().stop();
+        monitor_->PeriodTimer().Stop();
         monitor_->SetHost(nullptr);
     }
     SaveStatus();

@@ -9,6 +9,7 @@
 
 namespace corvix {
 
+class IClock;
 class IMonitorHost;
 class TMonitor;
 class TPingDispatcher;
@@ -22,6 +23,9 @@ class TAppCore : public QObject {
     Q_OBJECT
 public:
     explicit TAppCore(QObject* parent = nullptr);
+    // The monitor and the windows on it read time and arm their timers
+    // through the clock (the system clock by default).
+    explicit TAppCore(IClock& clock, QObject* parent = nullptr);
     ~TAppCore() override; // releases what Start created, if Release did not run
 
     // Start-up, in order: the read-only folders the program folder lacks
@@ -45,6 +49,7 @@ public:
     bool SaveSettings();
 
     TMonitor& Monitor() { return *monitor_; }
+    IClock& Clock() const { return clock_; }
     void SetHost(IMonitorHost* host);
     // Where the workers' progress texts go (the status bar); empty: nowhere.
     void SetStatusSink(std::function<void(const QString&)> sink);
@@ -68,6 +73,7 @@ public:
 private:
     void CreateDispatcher();
 
+    IClock& clock_;
     std::unique_ptr<TMonitor> monitor_;
     std::unique_ptr<TPingDispatcher> dispatcher_;
     bool initialized_ = false;

@@ -1,6 +1,7 @@
 #include "shell/window/mainform.h"
 
 #include "core/checkpoint.h"
+#include "core/clock.h"
 #include "core/config.h"
 #include "core/configplacement.h"
 #include "core/errorlist.h"
@@ -53,6 +54,8 @@ namespace corvix {
 namespace {
 
 const QString ProductName = QStringLiteral("Corvalis");
+// How often the status bar refreshes the counts and the countdown.
+constexpr qint64 CheckIntervalMs = 500;
 
 QString Fill(const QString& text, const QString& value)
 {
@@ -152,8 +155,7 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
         if (!NotReady())
             Status(text);
     });
-    connect(&timerCheck_, &QTimer::timeout, this, &TTamrixMainForm::TimerCheckTimer);
-    timerCheck_.setInterval(500);
+    timerCheck_ = core_.Clock().CreateTimer(IClock::TimerKind::Periodic, [this] { TimerCheckTimer(); });
     setAcceptDrops(true);
 
     initialized_ = true;
@@ -420,7 +422,7 @@ void TTamrixMainForm::MinimizeMainForm()
         showMinimized();
     }
     minimized_ = true;
-    timerCheck_.stop();
+    timerCheck_->Stop();
     UpdateTrayIcon();
 }
 
@@ -433,7 +435,7 @@ void TTamrixMainForm::ShowAppMainForm()
         showNormal();
         raise();
         activateWindow();
-        timerCheck_.start();
+        timerCheck_->Start(CheckIntervalMs);
         TimerCheckTimer();
         core_.Monitor().PingTotally();
         if (!pendingNewVersion_.isEmpty()) {
@@ -458,8 +460,8 @@ void TTamrixMainForm::UpdateTrayIcon()
     trayIcon_->setIcon(pinging ? TrayIcons::Pinging(paused) : TrayIcons::Main(paused));
     if (TrayUsable())
         trayIcon_->setVisible(visible && !closing_);
-    if (!minimized_ && !timerCheck_.isActive() && initialized_)
-        timerCheck_.start();
+    if (!minimized_ && !timerCheck_->IsActive() && initialized_)
+        timerCheck_->Start(CheckIntervalMs);
 }
 
 void TTamrixMainForm::Status(const QString& text)
@@ -488,7 +490,7 @@ void TTamrixMainForm::TimerCheckTimer()
         return;
     TMonitor& monitor = core_.Monitor();
     panels_[2]->setText(monitor.Counts());
-    panels_[3]->setText(TMonitor::FormatCountdown(monitor.RemainingMs(QDateTime::currentDateTime())));
+    panels_[3]->setText(TMonitor::FormatCountdown(monitor.RemainingMs()));
 }
 
 void TTamrixMainForm::UpdatePauseAction()
@@ -753,7 +755,7 @@ void TTamrixMainForm::closeEvent(QCloseEvent* event)
         return;
     }
     closing_ = true;
-    timerCheck_.stop();
+    timerCheck_->Stop();
     trayIcon_->setContextMenu(nullptr);
     trayIcon_->hide();
     MapView()->SetAnimated(false);
@@ -777,7 +779,7 @@ void TTamrixMainForm::changeEvent(QEvent* event)
             QTimer::singleShot(0, this, &TTamrixMainForm::MinimizeMainForm);
         else {
             minimized_ = true;
-            timerCheck_.stop();
+            timerCheck_->Stop();
             UpdateTrayIcon();
         }
     } else if (!isMinimized() && minimized_ && isVisible()) {

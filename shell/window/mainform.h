@@ -18,6 +18,7 @@ class QTabBar;
 
 namespace corvix {
 
+class IClockTimer;
 class TAppCore;
 class TMap;
 class TMapPanel;
@@ -142,7 +143,7 @@ private:
     QSystemTrayIcon* trayIcon_ = nullptr;
     QMenu* trayMenu_ = nullptr;
     QMenu* menuReopen_ = nullptr;
-    QTimer timerCheck_;
+    std::unique_ptr<IClockTimer> timerCheck_; // the status bar refresh
     TVersionCheck* versionCheck_ = nullptr;
 
     QAction* actNew_ = nullptr;

@@ -2,6 +2,7 @@
 // placement in Corvix.ini and the logon start, offscreen on the demo map.
 
 #include "tests/shellui/programhome.h"
+#include "tests/support/testclock.h"
 #include "tests/support/testenv.h"
 
 #include "core/config.h"
@@ -66,7 +67,7 @@ protected:
     {
         test::WriteHomeFile(QStringLiteral("Corvix.ini"),
                             "[Config]\nPingPeriod=600\nPingTimeOut=1\nMinimizeOnClose=0\n" + configKeys + extraIni);
-        core_ = std::make_unique<TAppCore>();
+        core_ = std::make_unique<TAppCore>(clock_);
         core_->Start({});
         form_ = std::make_unique<TTamrixMainForm>(*core_, false);
         form_->InitMinimizedState(true);
@@ -110,6 +111,7 @@ protected:
         return shown;
     }
 
+    test::TestClock clock_; // time moves only when a test advances it
     std::unique_ptr<TAppCore> core_;
     std::unique_ptr<TTamrixMainForm> form_;
 };
@@ -118,13 +120,13 @@ TEST_F(MainWindowWiring, OptionsOkAppliesMonitorSettingsLogonStartAndChecksAtOnc
 {
     Start();
     ASSERT_TRUE(CycleDone());
-    const QDateTime firstCycle = core_->Monitor().LastPingTime();
+    const qint64 firstCycle = core_->Monitor().LastPingMs();
     EXPECT_FALSE(QFileInfo::exists(AutostartFileName()));
 
     QAction* options = Action("actOptions");
     ASSERT_NE(options, nullptr);
     // A later cycle must be recognisable by its start time.
-    test::ProcessEventsFor(1100);
+    clock_.Advance(1000);
     const bool shown = WithOptionsDialog([&] { options->trigger(); }, [](TCfgForm& dialog) {
         dialog.findChild<QSpinBox*>(QStringLiteral("edPingTimeOut"))->setValue(4);
         dialog.findChild<QSpinBox*>(QStringLiteral("edPingPeriod"))->setValue(45);
@@ -140,7 +142,7 @@ TEST_F(MainWindowWiring, OptionsOkAppliesMonitorSettingsLogonStartAndChecksAtOnc
     EXPECT_FALSE(settings.EcomonyPingMode);
     // A new cycle started with the new settings, without waiting a period.
     ASSERT_TRUE(CycleDone());
-    EXPECT_GT(core_->Monitor().LastPingTime(), firstCycle);
+    EXPECT_EQ(core_->Monitor().LastPingMs(), firstCycle + 1000);
     EXPECT_TRUE(test::ReadFile(AutostartFileName()).contains(QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8()));
     const QByteArray ini = test::ReadFile(test::Home() + QStringLiteral("Corvix.ini"));
     EXPECT_TRUE(ini.contains("PingPeriod=45")) << ini.toStdString();
@@ -151,7 +153,7 @@ TEST_F(MainWindowWiring, CommandsOpenTheirPageAndCancelChangesNothing)
 {
     Start({}, "LastCfgPage=5\n");
     ASSERT_TRUE(CycleDone());
-    const QDateTime firstCycle = core_->Monitor().LastPingTime();
+    const qint64 firstCycle = core_->Monitor().LastPingMs();
     struct Case {
         const char* action;
         int page;
@@ -172,7 +174,7 @@ TEST_F(MainWindowWiring, CommandsOpenTheirPageAndCancelChangesNothing)
         EXPECT_EQ(core_->Monitor().Settings().PingPeriod, 600);
         EXPECT_EQ(Config().PingPeriod, 600);
         EXPECT_EQ(core_->Monitor().PingCount(), 0) << "no cycle after Cancel";
-        EXPECT_EQ(core_->Monitor().LastPingTime(), firstCycle);
+        EXPECT_EQ(core_->Monitor().LastPingMs(), firstCycle);
         EXPECT_FALSE(QFileInfo::exists(AutostartFileName()));
     }
     // Both commands sit in the menu bar.

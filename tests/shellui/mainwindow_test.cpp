@@ -2,6 +2,7 @@
 
 #include "tests/shellui/programhome.h"
 #include "tests/support/scriptedquestions.h"
+#include "tests/support/testclock.h"
 #include "tests/support/testenv.h"
 
 #include "core/config.h"
@@ -36,7 +37,7 @@ protected:
         // A settings file long enough not to count as a first run; checks every 2 s.
         test::WriteHomeFile(QStringLiteral("Corvix.ini"),
                             "[Config]\nPingPeriod=2\nPingTimeOut=1\nMinimizeOnClose=0\nShowTrayIcon=1\n");
-        core_ = std::make_unique<TAppCore>();
+        core_ = std::make_unique<TAppCore>(clock_);
         core_->Start({});
         form_ = std::make_unique<TTamrixMainForm>(*core_, false);
         form_->InitMinimizedState(true);
@@ -60,10 +61,10 @@ protected:
     bool CycleDone()
     {
         TMonitor& monitor = core_->Monitor();
-        const QDateTime started = QDateTime::currentDateTime();
+        const qint64 started = clock_.NowMs();
         if (monitor.PingCount() == 0)
             monitor.PingNow();
-        return test::WaitUntil([&] { return monitor.PingCount() == 0 && monitor.LastPingTime() >= started.addSecs(-1); });
+        return test::WaitUntil([&] { return monitor.PingCount() == 0 && monitor.LastPingMs() >= started; });
     }
 
     QImage DeviceImage(const TDevice& device) const
@@ -71,6 +72,7 @@ protected:
         return form_->MapView()->Canvas()->grab(QRect(device.Left, device.Top, device.Width, device.Height)).toImage();
     }
 
+    test::TestClock clock_; // time moves only when a test advances it
     std::unique_ptr<TAppCore> core_;
     std::unique_ptr<TTamrixMainForm> form_;
     test::ScriptedQuestions questions_;
@@ -126,6 +128,29 @@ TEST_F(MainWindow, ShowsTheDemoMapWithStatusBarAndTabs)
     const int other = tabs->currentIndex() == 0 ? 1 : 0;
     tabs->setCurrentIndex(other);
     EXPECT_EQ(CurrentMap()->FileName, QStringLiteral("Maps\\Demo Servers.map"));
+}
+
+TEST_F(MainWindow, CountdownRunsDownAndTheNextCycleStartsWhenItEnds)
+{
+    ASSERT_TRUE(CycleDone());
+    TMonitor& monitor = core_->Monitor();
+    const QLabel* countdown = form_->StatusPanel(3);
+    clock_.Advance(500); // the status bar refreshes twice a second
+    EXPECT_EQ(countdown->text(), QStringLiteral("00:00:02")) << "1.5 s left, shown rounded up";
+    clock_.Advance(1000);
+    EXPECT_EQ(countdown->text(), QStringLiteral("00:00:01"));
+    const qint64 last = monitor.LastPingMs();
+    clock_.Advance(500); // the period (2 s) is up
+    EXPECT_EQ(monitor.LastPingMs(), last + 2000);
+    EXPECT_EQ(countdown->text(), QStringLiteral("00:00:02"));
+    ASSERT_TRUE(test::WaitUntil([&] { return monitor.PingCount() == 0; }));
+
+    // Paused: no cycle when the period is up, and the countdown stands.
+    form_->findChild<QAction*>(QStringLiteral("actPause"))->trigger();
+    ASSERT_TRUE(monitor.GetPaused());
+    clock_.Advance(5000);
+    EXPECT_EQ(monitor.LastPingMs(), last + 2000);
+    EXPECT_EQ(countdown->text(), QStringLiteral("00:00:02"));
 }
 
 TEST_F(MainWindow, DeviceSwitchesPictureWhenItsServiceStopsAndStarts)

@@ -3,6 +3,7 @@
 #include "core/errorlist.h"
 #include "map/devicetypes.h"
 #include "map/maps.h"
+#include "tests/support/testclock.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -136,7 +137,8 @@ protected:
     TMaps maps;
     TMap* current = nullptr;
     TMap* other = nullptr;
-    TMonitor monitor{maps, [this] { return current; }};
+    test::TestClock clock;
+    TMonitor monitor{maps, [this] { return current; }, clock};
     ScriptedDispatcher dispatcher{monitor};
     MinimizedHost host;
 };
@@ -382,29 +384,45 @@ TEST_F(Cycle, PauseTimerAndCountdown)
 {
     AddDevice(current, 1, "127.0.0.50");
     monitor.Settings().PingPeriod = 60;
+    EXPECT_EQ(monitor.RemainingMs(), 60000) << "before the first cycle: a whole period";
     monitor.SetPaused(true);
     monitor.Timer1Timer();
     Settle();
     EXPECT_EQ(dispatcher.cycles, 0);
-    EXPECT_EQ(monitor.RemainingMs(QDateTime::currentDateTime()), 60000);
     monitor.PingNow(); // "&Ping" still checks while paused
     Settle();
     EXPECT_EQ(dispatcher.cycles, 1);
+    clock.Advance(10000);
+    EXPECT_EQ(monitor.RemainingMs(), 60000) << "paused: the countdown stands";
     monitor.SetPaused(false);
 
-    // Every cycle, of any kind, re-arms the period timer.
-    EXPECT_TRUE(monitor.PeriodTimer().isActive());
-    EXPECT_GT(monitor.PeriodTimer().remainingTime(), 59000);
-    const QDateTime start = monitor.LastPingTime();
-    EXPECT_NEAR(double(monitor.RemainingMs(start.addSecs(30))), 30000.0, 1.0);
-    EXPECT_EQ(monitor.RemainingMs(start.addSecs(61)), 60000);
+    // Every cycle, of any kind, re-arms the period timer; the countdown runs down to it.
+    const qint64 start = monitor.LastPingMs();
+    EXPECT_EQ(start, clock.NowMs() - 10000);
+    EXPECT_EQ(monitor.PeriodTimer().RemainingMs(), 50000);
+    EXPECT_EQ(monitor.RemainingMs(), 50000);
+    clock.Advance(49999);
+    EXPECT_EQ(monitor.RemainingMs(), 1);
+    EXPECT_EQ(dispatcher.cycles, 1);
+    clock.Advance(1); // the period is up: the next cycle starts
+    EXPECT_EQ(dispatcher.cycles, 2);
+    EXPECT_EQ(monitor.LastPingMs(), start + 60000);
+    EXPECT_EQ(monitor.RemainingMs(), 60000);
+    // A tick while that cycle is still out starts none; the one after does.
+    clock.Advance(60000);
+    EXPECT_EQ(dispatcher.cycles, 2);
+    Settle();
+    clock.Advance(60000);
+    EXPECT_EQ(dispatcher.cycles, 3);
+    Settle();
     EXPECT_EQ(TMonitor::FormatCountdown(3723000), "01:02:03");
+    EXPECT_EQ(TMonitor::FormatCountdown(1), "00:00:01");
     EXPECT_EQ(monitor.Counts(), "1/1/1");
 
     // Nothing to check: no count, no completion, the timer is still armed.
     current->Devices.Clear();
-    monitor.PeriodTimer().stop();
+    monitor.PeriodTimer().Stop();
     monitor.PingAll(false, TMonitor::PingSelected, false);
     EXPECT_EQ(monitor.PingCount(), 0);
-    EXPECT_TRUE(monitor.PeriodTimer().isActive());
+    EXPECT_TRUE(monitor.PeriodTimer().IsActive());
 }
