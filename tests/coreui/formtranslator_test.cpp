@@ -3,6 +3,7 @@
 #include "core/strholder.h"
 #include "core/userinterface.h"
 
+#include "tests/support/scriptedquestions.h"
 #include "tests/support/testenv.h"
 
 #include <QAction>
@@ -104,16 +105,6 @@ QString Text(const QWidget& window, const char* name)
     return "<missing>";
 }
 
-// Messages shown while it lives.
-struct TMessageCapture {
-    TMessageCapture()
-    {
-        SetUserInterface({[this](MessageKind kind, const QString& text) { messages << text; }, {}});
-    }
-    ~TMessageCapture() { SetUserInterface({}); }
-    QStringList messages;
-};
-
 } // namespace
 
 TEST(Process, TranslatesEveryKindAndKeepsRunTimeTexts)
@@ -184,7 +175,7 @@ TEST(FillFromForm, WritesPaddedLinesAndSkipsWhatIsNotTranslated)
     auto* unknown = new QObject(&sample.window);
     unknown->setObjectName("Mystery");
 
-    TMessageCapture capture;
+    test::ScriptedQuestions capture;
     QStringList lines{"before"};
     FillFromForm(lines, &sample.window, false);
     const auto line = [](const QString& key, const QString& value) -> QString { return key.leftJustified(50) + " = " + value; };
@@ -211,8 +202,8 @@ TEST(FillFromForm, WritesPaddedLinesAndSkipsWhatIsNotTranslated)
         "",
     };
     EXPECT_EQ(lines, expected);
-    ASSERT_EQ(capture.messages.size(), 1);
-    EXPECT_TRUE(capture.messages[0].contains("Y.Mystery (QObject)")) << capture.messages[0].toStdString();
+    ASSERT_EQ(capture.Messages.size(), 1);
+    EXPECT_TRUE(capture.Messages[0].contains("Y.Mystery (QObject)")) << capture.Messages[0].toStdString();
 
     // The main window's part has no caption line; what is written reads back.
     QStringList noCaption;

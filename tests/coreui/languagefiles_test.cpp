@@ -6,6 +6,7 @@
 #include "core/ui/lngwindows.h"
 #include "core/userinterface.h"
 
+#include "tests/support/scriptedquestions.h"
 #include "tests/support/testenv.h"
 
 #include <QDir>
@@ -34,15 +35,6 @@ std::unique_ptr<QWidget> MakeScanForm() { return MakeWindow("ScanForm", "Scan", 
 std::unique_ptr<QWidget> MakeOptionsForm() { return MakeWindow("OptionsForm", "Options", "btApply", "&Apply"); }
 
 qsizetype IndexOf(const QStringList& lines, const QString& line) { return lines.indexOf(line); }
-
-struct TMessageCapture {
-    TMessageCapture()
-    {
-        SetUserInterface({[this](MessageKind, const QString& text) { messages << text; }, {}});
-    }
-    ~TMessageCapture() { SetUserInterface({}); }
-    QStringList messages;
-};
 
 QStringList FileLines(const QString& path)
 {
@@ -103,11 +95,11 @@ TEST(UpdateLanguageFiles, UpdatesEveryFileAndRenamesTheOldProductInValues)
     test::WriteHomeFile("Languages/A.lng", "# Messages\r\nTamrixHelp = Tamrix by Tamrel = Tamrix\r\n# Tamrix\r\n");
     test::WriteHomeFile("Languages/B.lng", "Help = &Hilfe\r\n");
     test::WriteHomeFile("Languages/notes.txt", "Tamrix = Tamrix\r\n");
-    TMessageCapture capture;
+    test::ScriptedQuestions capture;
     Strings().RegisterMessage("TamrixHelp", "help"); // a key the program knows, with the old name in it
     EXPECT_TRUE(UpdateLanguageFiles());
-    ASSERT_EQ(capture.messages.size(), 2);
-    EXPECT_TRUE(capture.messages[0].startsWith("Update complete. Old keys: 0, new: "));
+    ASSERT_EQ(capture.Messages.size(), 2);
+    EXPECT_TRUE(capture.Messages[0].startsWith("Update complete. Old keys: 0, new: "));
 
     const QStringList a = FileLines(test::Home() + "Languages/A.lng");
     EXPECT_EQ(a.at(1), "TamrixHelp = Corvix by Corvalis = Corvix");

@@ -2,6 +2,7 @@
 // placement in Corvix.ini and the logon start, offscreen on the demo map.
 
 #include "tests/shellui/programhome.h"
+#include "tests/support/scriptedquestions.h"
 #include "tests/support/testclock.h"
 #include "tests/support/testenv.h"
 
@@ -221,8 +222,7 @@ TEST_F(MainWindowWiring, StartsInTheConfiguredLanguageAndIsPartOfTheLanguageFile
 TEST_F(MainWindowWiring, LanguageCreateNewWritesEveryWindowQuietly)
 {
     Start();
-    QStringList messages;
-    SetUserInterface({[&](MessageKind, const QString& text) { messages << text; }, {}});
+    test::ScriptedQuestions boxes;
     QStringList opened;
     const bool shown = WithOptionsDialog([&] { Action("actCfgLanguage")->trigger(); }, [&](TCfgForm& dialog) {
         auto* page = dialog.findChild<TLanguageCfg*>();
@@ -232,9 +232,8 @@ TEST_F(MainWindowWiring, LanguageCreateNewWritesEveryWindowQuietly)
         dialog.findChild<QPushButton*>(QStringLiteral("btCreateLng"))->click();
         dialog.findChild<QPushButton*>(QStringLiteral("btCancel"))->click();
     });
-    SetUserInterface({});
     ASSERT_TRUE(shown);
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(boxes.Messages.isEmpty()) << boxes.Messages.join(QStringLiteral(" | ")).toStdString();
     ASSERT_EQ(opened.size(), 1);
     const QString text = QString::fromUtf8(test::ReadFile(opened[0]));
     const qsizetype main = text.indexOf(QStringLiteral("# TamrixMainForm\r\n"));
