@@ -3,6 +3,7 @@
 // a device type whose plug-in is missing, a new program folder, and the
 // order in which the workers end at close.
 
+#include "core/clock.h"
 #include "core/errorlist.h"
 #include "map/device.h"
 #include "map/devicetypes.h"
@@ -88,10 +89,10 @@ int ThreadsNamed(const QByteArray& name)
 // One whole cycle started now has come back.
 bool CycleDone(TMonitor& monitor, int timeoutMs)
 {
-    const QDateTime started = QDateTime::currentDateTime();
+    const qint64 started = SystemClock().NowMs();
     if (monitor.PingCount() == 0)
         monitor.PingNow();
-    return WaitUntil([&] { return monitor.PingCount() == 0 && monitor.LastPingTime() >= started.addSecs(-1); },
+    return WaitUntil([&] { return monitor.PingCount() == 0 && monitor.LastPingMs() >= started - 1000; },
                      timeoutMs);
 }
 
