@@ -12,6 +12,7 @@
 #include "map/maps.h"
 #include "map/mapsettings.h"
 #include "map/mapshistory.h"
+#include "monitor/addresscache.h"
 #include "monitor/monitorcycle.h"
 #include "monitor/pingdispatcher.h"
 #include "monitor/pluginlookup.h"
@@ -64,6 +65,8 @@ void TAppCore::Start(const QStringList& arguments)
     // installation before anything reads them.
     InstallProgramAssets(ExecutableFolder());
     InitPlugins();
+    // Names resolved by the checks are remembered from the first cycle on.
+    AddressCache().Init();
 
     const QString configFile = ConfigFileName();
     const QFileInfo configInfo(configFile);
@@ -149,6 +152,7 @@ void TAppCore::Release()
         return;
     released_ = true;
     closing_ = true;
+    AddressCache().SetClosing(true); // late deferred lookups are dropped
     if (monitor_) {
         monitor_->PeriodTimer().Stop();
         monitor_->SetHost(nullptr);
@@ -162,6 +166,7 @@ void TAppCore::Release()
     ErrorList().SetClosing(true);
     DestroyMaps();
     monitor_.reset();
+    AddressCache().Destroy();
     ErrorList().SetIndicator(nullptr);
     ErrorList().SetEcho({});
 }

@@ -19,6 +19,7 @@
 #include "mapview/mapview.h"
 #include "map/mapsettings.h"
 #include "map/mapshistory.h"
+#include "monitor/addresscache.h"
 #include "monitor/monitorcycle.h"
 #include "platform/autostart.h"
 #include "shell/appcore.h"
@@ -276,6 +277,15 @@ void TTamrixMainForm::CreateMenus()
     suspend->setVisible(false);
     menuPing->addAction(actSuspendPing_);
     menuPing->addAction(actResumePing_);
+    menuPing->addSeparator();
+    QAction* actClearCache = MakeAction("actClearCache", QStringLiteral("&Clear Cache"));
+    actClearCache->setStatusTip(QStringLiteral("Clear the cache of remembered IP addresses"));
+    connect(actClearCache, &QAction::triggered, this, [] {
+        Checkpoint("M.TTMF.actClearCacheExecute");
+        AddressCache().ClearCache();
+        ShowMessage(MessageKind::Information, GetItem(QStringLiteral("CacheCleared")));
+    });
+    menuPing->addAction(actClearCache);
     QMenu* menuTools = menuBar()->addMenu(QStringLiteral("&Tools"));
     menuTools->setObjectName(QStringLiteral("menuTools"));
     menuTools->addAction(actOptions_);

@@ -8,15 +8,19 @@
 #include "core/config.h"
 #include "core/errorlist.h"
 #include "core/filenames.h"
+#include "core/userinterface.h"
 #include "map/maps.h"
+#include "monitor/addresscache.h"
 #include "monitor/monitorcycle.h"
 #include "shell/appcore.h"
 #include "shell/window/mainform.h"
 #include "mapview/mapview.h"
 
 #include <QFileInfo>
+#include <QAction>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTcpServer>
@@ -260,6 +264,26 @@ TEST_F(MainWindow, ChannelRequests)
     EXPECT_EQ(form_->HandleChannel({CloseRequestMessage, 0, {}}).Result, 1);
     EXPECT_EQ(form_->HandleChannel({CloseRequestMessage, 0, {}}).Result, 0);
     ASSERT_TRUE(test::WaitUntil([&] { return form_->Closing(); }, 5000));
+}
+
+TEST_F(MainWindow, ClearCacheCommandEmptiesTheAddressCache)
+{
+    ASSERT_TRUE(AddressCache().Initialized()) << "the core starts the cache";
+    AddressCache().Add(QStringLiteral("printer.office"), 0x0100007Fu);
+    ASSERT_EQ(AddressCache().Get(QStringLiteral("printer.office")), QStringLiteral("127.0.0.1"));
+    QStringList shown;
+    SetUserInterface({[&](MessageKind, const QString& text) { shown << text; }, {}});
+    auto* clear = form_->findChild<QAction*>(QStringLiteral("actClearCache"));
+    ASSERT_NE(clear, nullptr);
+    auto* menu = form_->findChild<QMenu*>(QStringLiteral("menuMonitoring"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->actions().contains(clear));
+    EXPECT_EQ(clear->text(), QStringLiteral("&Clear Cache"));
+    clear->trigger();
+    SetUserInterface({});
+    EXPECT_EQ(AddressCache().Count(), 0);
+    EXPECT_EQ(AddressCache().Get(QStringLiteral("printer.office")), QStringLiteral("printer.office"));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Cache is cleared.")});
 }
 
 TEST_F(MainWindow, DocumentCommands)

@@ -1,0 +1,105 @@
+// Name lookups of the monitoring cycle, started through TAppCore, against
+// the test's own name server in a private network.
+
+#include "tests/shell/lookups/testnameserver.h"
+#include "tests/support/testenv.h"
+
+#include "map/maps.h"
+#include "monitor/addresscache.h"
+#include "monitor/monitorcycle.h"
+#include "shell/appcore.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace corvix;
+using namespace std::chrono_literals;
+
+namespace {
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 20000)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return condition();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+class Lookups : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString reason;
+        if (!test::PrivateNetwork(&reason))
+            GTEST_SKIP() << reason.toStdString();
+        ASSERT_TRUE(server_.Bound());
+    }
+
+    void TearDown() override
+    {
+        if (core_)
+            core_->Release();
+    }
+
+    // One pinged device per address on the map the core starts with.
+    void Start(const QStringList& addresses, int pingTimeOut = 1)
+    {
+        QByteArray map;
+        for (int i = 0; i < addresses.size(); ++i) {
+            const QByteArray n = QByteArray::number(i);
+            map += "[Device" + n + "]\n Name=D" + n + "\n Left=" + QByteArray::number(20 + 40 * (i % 20)) +
+                   "\n Top=" + QByteArray::number(20 + 60 * (i / 20)) + "\n Group=8\n ID=" + n +
+                   "\n Address=" + addresses[i].toUtf8() + "\n";
+        }
+        test::WriteHomeFile(QStringLiteral("Maps/Names.map"), map);
+        test::WriteHomeFile(QStringLiteral("Corvix.ini"),
+                            "[Config]\nPingPeriod=1\nPingTimeOut=" + QByteArray::number(pingTimeOut) +
+                                "\nMapFile=Maps\\Names.map\n");
+        core_ = std::make_unique<TAppCore>();
+        core_->Start({});
+        ASSERT_NE(CurrentMap(), nullptr);
+        ASSERT_EQ(CurrentMap()->Devices.Count(), addresses.size());
+        for (const auto& device : CurrentMap()->Devices)
+            ASSERT_TRUE(device->IsCheckable()) << device->Address.toStdString();
+    }
+
+    // One whole cycle, started now.
+    bool Cycle(int timeoutMs = 20000)
+    {
+        TMonitor& monitor = core_->Monitor();
+        if (!WaitUntil([&] { return monitor.PingCount() == 0; }, timeoutMs))
+            return false;
+        monitor.PingNow();
+        return WaitUntil([&] { return monitor.PingCount() == 0; }, timeoutMs);
+    }
+
+    test::TTestNameServer server_;
+    std::unique_ptr<TAppCore> core_;
+};
+
+TEST_F(Lookups, ANameIsResolvedOnceAndThenTakenFromTheCache)
+{
+    server_.Answer(QStringLiteral("host.corvix.test"));
+    Start({QStringLiteral("host.corvix.test"), QStringLiteral("127.0.0.1")});
+    ASSERT_TRUE(Cycle());
+    EXPECT_EQ(server_.Queries(QStringLiteral("host.corvix.test")), 1);
+    EXPECT_TRUE(WaitUntil([] { return AddressCache().Get(QStringLiteral("HOST.corvix.test")) == u"127.0.0.1"; }, 5000));
+    ASSERT_TRUE(Cycle());
+    ASSERT_TRUE(Cycle());
+    EXPECT_EQ(server_.Queries(QStringLiteral("host.corvix.test")), 1) << "later cycles use the cached address";
+    EXPECT_FALSE(AddressCache().LocalHostName().isEmpty());
+
+    core_->Release();
+    EXPECT_FALSE(AddressCache().Initialized()) << "the cache goes with the core";
+}
+
+} // namespace
