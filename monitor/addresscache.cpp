@@ -111,15 +111,16 @@ QString TAddressCache::DifferedGet(const QString& text)
     if (cached != text)
         return cached;
 
-    pending_.insert(key);
     const quint64 generation = generation_;
-    LookupPool().Submit([mailbox = mailbox_, generation, text] {
-        const auto entry = LookupHost(text);
-        mailbox->Post([generation, text, found = entry.has_value(),
-                       address = entry ? entry->Address : kNoAddress] {
-            AddressCache().OnDeferredResult(generation, text, found, address);
+    auto ticket = LookupPool().LookupHost(
+        text, [mailbox = mailbox_, generation, text](const std::optional<THostEntry>& entry) {
+            mailbox->Post([generation, text, found = entry.has_value(),
+                           address = entry ? entry->Address : kNoAddress] {
+                AddressCache().OnDeferredResult(generation, text, found, address);
+            });
         });
-    });
+    if (ticket) // else the lookup queue is full: a later call tries again
+        pending_.insert(key, std::move(ticket));
     return {};
 }
 
@@ -129,7 +130,7 @@ void TAddressCache::OnDeferredResult(quint64 generation, const QString& name, bo
     const QString key = name.toCaseFolded();
     if (closing_ || generation != generation_ || !pending_.contains(key))
         return;
-    pending_.remove(key);
+    pending_.remove(key); // with its ticket
     if (found)
         Add(name, address);
     else

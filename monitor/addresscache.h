@@ -72,7 +72,7 @@ private:
     bool closing_ = false;
     quint64 generation_ = 0;
     QHash<QString, std::uint32_t> names_; // case-folded name -> address
-    QSet<QString> pending_;                // case-folded names
+    QHash<QString, std::shared_ptr<void>> pending_; // case-folded name -> its lookup's ticket
     QSet<QString> unknown_;
     QString localHostName_;
     QString localIP_;

@@ -111,39 +111,40 @@ struct TLookupData {
     bool finished = false;
     bool cancelled = false;
     Result result{};
+
+    void Finish(Result value)
+    {
+        std::lock_guard lock(mutex);
+        result = std::move(value);
+        finished = true;
+        done.notify_all();
+    }
 };
 
-// Runs lookup on the pool and waits for it at most timeOut ms (-1: no
-// limit) or until cancel is set.  Returns the result when it came in time.
-template <typename Result, typename Lookup>
-std::optional<Result> RunBounded(Lookup lookup, int timeOut, TCancelEvent* cancel)
+// Waits for the pool's work at most timeOut ms (-1: no limit) or until
+// cancel is set.  Returns the result when it came in time.  The caller lets
+// go of the work afterwards: work still queued then is dropped.
+template <typename Result>
+std::optional<Result> WaitBounded(TLookupData<Result>& data, int timeOut, TCancelEvent* cancel)
 {
-    auto data = std::make_shared<TLookupData<Result>>();
-    LookupPool().Submit([data, lookup = std::move(lookup)] {
-        Result result = lookup();
-        std::lock_guard lock(data->mutex);
-        data->result = std::move(result);
-        data->finished = true;
-        data->done.notify_all();
-    });
     int key = -1;
     if (cancel) {
-        key = cancel->Subscribe([data] {
-            std::lock_guard lock(data->mutex);
-            data->cancelled = true;
-            data->done.notify_all();
+        key = cancel->Subscribe([&data] {
+            std::lock_guard lock(data.mutex);
+            data.cancelled = true;
+            data.done.notify_all();
         });
     }
     std::optional<Result> result;
     {
-        std::unique_lock lock(data->mutex);
-        const auto ready = [&] { return data->finished || data->cancelled; };
+        std::unique_lock lock(data.mutex);
+        const auto ready = [&] { return data.finished || data.cancelled; };
         if (timeOut < 0)
-            data->done.wait(lock, ready);
+            data.done.wait(lock, ready);
         else
-            data->done.wait_for(lock, std::chrono::milliseconds(timeOut), ready);
-        if (data->finished)
-            result = std::move(data->result);
+            data.done.wait_for(lock, std::chrono::milliseconds(timeOut), ready);
+        if (data.finished)
+            result = std::move(data.result);
     }
     if (cancel)
         cancel->Unsubscribe(key);
@@ -163,14 +164,15 @@ bool ResolveWithTimeout(const QString& name, sockaddr_in& sin, int timeOut, TCan
         if (const auto entry = LookupHost(name))
             sin.sin_addr.s_addr = entry->Address;
     } else {
-        const auto address = RunBounded<std::uint32_t>(
-            [name] {
-                const auto entry = LookupHost(name);
-                return entry ? entry->Address : kNoAddress;
-            },
-            timeOut, cancel);
-        if (address)
-            sin.sin_addr.s_addr = *address;
+        auto data = std::make_shared<TLookupData<std::uint32_t>>();
+        const auto ticket =
+            LookupPool().LookupHost(name, [data](const std::optional<THostEntry>& entry) {
+                data->Finish(entry ? entry->Address : kNoAddress);
+            });
+        if (ticket) { // else too many lookups are waiting already: unresolved
+            if (const auto address = WaitBounded(*data, timeOut, cancel))
+                sin.sin_addr.s_addr = *address;
+        }
     }
     return sin.sin_addr.s_addr != kNoAddress;
 }
@@ -206,9 +208,18 @@ QString ReverseLookup(const QString& dottedText, int timeOut)
         return {};
     if (timeOut < 0)
         return LookupName(*address);
-    const auto name =
-        RunBounded<QString>([a = *address] { return LookupName(a); }, timeOut, nullptr);
-    return name.value_or(QString());
+    auto data = std::make_shared<TLookupData<QString>>();
+    const std::weak_ptr<TLookupData<QString>> waiting = data;
+    const bool queued = LookupPool().Submit(
+        [waiting, a = *address] {
+            const QString name = waiting.expired() ? QString() : LookupName(a);
+            if (const auto data = waiting.lock())
+                data->Finish(name);
+        },
+        data);
+    if (!queued)
+        return {};
+    return WaitBounded(*data, timeOut, nullptr).value_or(QString());
 }
 
 // A non-blocking connect watched by poll() needs no helper thread, and a

@@ -1,6 +1,5 @@
 #include "monitor/echobatch.h"
 
-#include "monitor/addresscache.h"
 #include "monitor/addresscachelookup.h"
 #include "monitor/addresscachepool.h"
 #include "monitor/icmppacket.h"
@@ -108,8 +107,8 @@ bool Readable(int fd)
 }
 
 // Name lookups of a batch finish on the lookup pool; the results wait here
-// until the batch picks them up.  The batch may be gone by then: the pool
-// thread holds the box too.
+// until the batch picks them up.  Only the batch owns the box: a lookup that
+// ends after the batch finds it gone, and its descriptor closed.
 struct LookupBox {
     std::mutex mutex;
     std::vector<std::pair<int, std::uint32_t>> results; // request index, address
@@ -139,6 +138,7 @@ struct TEchoBatch::Impl {
     int resolving = 0;
     Clock::time_point lookupDeadline;
     std::shared_ptr<LookupBox> lookups;
+    std::vector<TLookupPool::Ticket> tickets; // the lookups this batch waits for
 
     UniqueFd socket;
     bool datagram = true;
@@ -244,15 +244,27 @@ struct TEchoBatch::Impl {
             }
             if (!lookups)
                 lookups = std::make_shared<LookupBox>();
+            // A name that resolves goes to the address cache even when the
+            // answer comes too late for this batch: the next cycle uses it.
+            auto ticket = LookupPool().LookupHost(
+                text,
+                [weak = std::weak_ptr<LookupBox>(lookups), i](const std::optional<THostEntry>& entry) {
+                    const auto box = weak.lock();
+                    if (!box)
+                        return;
+                    std::lock_guard lock(box->mutex);
+                    box->results.emplace_back(i, entry ? entry->Address : kNoAddress);
+                    const std::uint64_t one = 1;
+                    [[maybe_unused]] const auto written = ::write(box->fd.Get(), &one, sizeof one);
+                },
+                true);
+            if (!ticket) { // too many lookups wait already
+                FinishWith(i, TEchoOutcome::BadAddress);
+                continue;
+            }
+            tickets.push_back(std::move(ticket));
             r.state = Resolving;
             ++resolving;
-            LookupPool().Submit([box = lookups, i, text] {
-                const auto entry = LookupHost(text);
-                std::lock_guard lock(box->mutex);
-                box->results.emplace_back(i, entry ? entry->Address : kNoAddress);
-                const std::uint64_t one = 1;
-                [[maybe_unused]] const auto written = ::write(box->fd.Get(), &one, sizeof one);
-            });
         }
     }
 
@@ -279,7 +291,6 @@ struct TEchoBatch::Impl {
             r.state = Ready;
             --resolving;
             ready.push_back(index);
-            AddressCache().PostAdd(r.info->ResolvedAddress, address);
         }
         if (resolving > 0 && now >= lookupDeadline) {
             for (int i = 0; i < int(requests.size()); ++i)

@@ -57,6 +57,9 @@ void TPingDispatcher::MultyPing(TPingInfos& infos)
     } else {
         TEchoBatch::Options options;
         options.TimeOut = timeOut;
+        // A check may take the time-out, its name lookup included; an answer
+        // that comes later still reaches the cache for the next cycle.
+        options.LookupTimeOut = timeOut;
         auto job = std::make_shared<TEchoBatchThread>(std::move(echoes), options, reporter_);
         echoes_.Submit([job](const TStopSignal& stop) { job->Execute(stop); });
     }

@@ -270,6 +270,51 @@ TEST(LookupPool, RunsEveryJobOnABoundedSetOfThreads)
     EXPECT_LE(pool.Threads(), 3);
 }
 
+// Lookups of one name share a lookup, the queue is bounded, and what nobody
+// waits for any more leaves it.
+TEST(LookupPool, SharesLookupsBoundsTheQueueAndDropsWhatNobodyWaitsFor)
+{
+    TLookupPool pool(1, 2);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool busy = false, release = false;
+    ASSERT_TRUE(pool.Submit([&] {
+        std::unique_lock lock(mutex);
+        busy = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return release; });
+    }));
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(5), [&] { return busy; }));
+    }
+    std::atomic<int> answers = 0, dropped = 0;
+    const auto count = [&](std::atomic<int>& n) {
+        return [&n](const std::optional<THostEntry>& entry) { n += entry ? 1 : 100; };
+    };
+    const auto first = pool.LookupHost(QStringLiteral("localhost"), count(answers));
+    const auto second = pool.LookupHost(QStringLiteral("LocalHost"), count(answers));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(pool.Queued(), 1) << "one lookup for both";
+    auto givenUp = pool.LookupHost(QStringLiteral("127.0.0.2"), count(dropped));
+    ASSERT_TRUE(givenUp);
+    EXPECT_EQ(pool.Queued(), 2);
+    EXPECT_FALSE(pool.LookupHost(QStringLiteral("127.0.0.3"), count(dropped))) << "the queue is full";
+    EXPECT_FALSE(pool.Submit([] {}));
+    givenUp.reset(); // nobody waits for it: it makes room
+    const auto third = pool.LookupHost(QStringLiteral("127.0.0.4"), count(answers));
+    ASSERT_TRUE(third);
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+        changed.notify_all();
+    }
+    ASSERT_TRUE(WaitFor([&] { return answers == 3; }));
+    WaitFor([] { return false; }, 50);
+    EXPECT_EQ(answers, 3);
+    EXPECT_EQ(dropped, 0);
+}
+
 // The local address is the address of an interface, not the loopback alias
 // that the host name resolves to.
 TEST(LocalAddress, PrefersAnInterfaceOverTheLoopbackAlias)

@@ -6,15 +6,19 @@
 
 #include "map/maps.h"
 #include "monitor/addresscache.h"
+#include "monitor/addresscachepool.h"
 #include "monitor/monitorcycle.h"
 #include "shell/appcore.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <memory>
 
 using namespace corvix;
@@ -29,9 +33,14 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 20000)
         if (deadline.hasExpired())
             return condition();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
+        QThread::msleep(10);
     }
     return true;
+}
+
+int OpenDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
 }
 
 class Lookups : public ::testing::Test {
@@ -100,6 +109,28 @@ TEST_F(Lookups, ANameIsResolvedOnceAndThenTakenFromTheCache)
 
     core_->Release();
     EXPECT_FALSE(AddressCache().Initialized()) << "the cache goes with the core";
+}
+
+// Runs last: its lookups hold the pool's threads for 30 s.
+TEST_F(Lookups, ANameServerThatNeverAnswersCostsNothingMorePerCycle)
+{
+    QStringList addresses{QStringLiteral("127.0.0.1")};
+    for (int i = 0; i < 20; ++i)
+        addresses << QStringLiteral("silent%1.corvix.test").arg(i);
+    Start(addresses);
+    for (int cycle = 0; cycle < 5; ++cycle)
+        ASSERT_TRUE(Cycle()) << cycle;
+    const int descriptors = OpenDescriptors();
+    for (int cycle = 5; cycle < 50; ++cycle)
+        ASSERT_TRUE(Cycle()) << cycle;
+    EXPECT_LE(OpenDescriptors(), descriptors) << "no descriptor is left behind per cycle";
+    // Every name is looked up once at a time: what waits is bounded by the
+    // names, not by the cycles.
+    EXPECT_LE(LookupPool().Queued() + LookupPool().Busy(), 20);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_LE(server_.Queries(QStringLiteral("silent%1.corvix.test").arg(i)), 3) << i;
+    const TDevice& silent = *CurrentMap()->Devices[1];
+    EXPECT_TRUE(silent.StatusText.contains(QStringLiteral("Incorrect address"))) << silent.StatusText.toStdString();
 }
 
 } // namespace
