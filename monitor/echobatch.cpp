@@ -270,15 +270,20 @@ struct TEchoBatch::Impl {
 
     void TakeLookups(Clock::time_point now)
     {
-        if (!lookups || resolving == 0)
+        if (!lookups)
             return;
         std::vector<std::pair<int, std::uint32_t>> results;
         {
+            // Drained even when no request waits for a lookup any more: an
+            // answer that came after the deadline would otherwise leave the
+            // descriptor readable and wake every poll at once.
             std::lock_guard lock(lookups->mutex);
             results.swap(lookups->results);
             std::uint64_t count = 0;
             [[maybe_unused]] const auto read = ::read(lookups->fd.Get(), &count, sizeof count);
         }
+        if (resolving == 0)
+            return;
         for (const auto& [index, address] : results) {
             Request& r = requests[size_t(index)];
             if (r.state != Resolving)

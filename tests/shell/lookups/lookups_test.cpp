@@ -111,6 +111,45 @@ TEST_F(Lookups, ANameIsResolvedOnceAndThenTakenFromTheCache)
     EXPECT_FALSE(AddressCache().Initialized()) << "the cache goes with the core";
 }
 
+// The kernel of the private network answers no echo request while it lives.
+class EchoesIgnored {
+public:
+    EchoesIgnored() { Write("1"); }
+    ~EchoesIgnored() { Write("0"); }
+
+private:
+    static void Write(const char* value)
+    {
+        QFile file(QStringLiteral("/proc/sys/net/ipv4/icmp_echo_ignore_all"));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(value);
+    }
+};
+
+TEST_F(Lookups, AnAnswerAfterTheLookupDeadlineDoesNotKeepTheBatchBusy)
+{
+    const EchoesIgnored silence;
+    // The first name resolves in time and its request then waits for an echo
+    // that never comes; the second name's answer comes after the lookup
+    // deadline (the 2 s time-out), while that request still waits.
+    server_.Answer(QStringLiteral("slow.corvix.test"), 1900ms);
+    server_.Answer(QStringLiteral("late.corvix.test"), 2400ms);
+    Start({QStringLiteral("slow.corvix.test"), QStringLiteral("late.corvix.test")}, 2);
+
+    timespec before{}, after{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
+    ASSERT_TRUE(Cycle());
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
+    const double cpu = double(after.tv_sec - before.tv_sec) + double(after.tv_nsec - before.tv_nsec) / 1e9;
+    EXPECT_EQ(server_.Queries(QStringLiteral("late.corvix.test")), 1);
+    EXPECT_LT(cpu, 0.5) << "seconds of processor time for a cycle of about 4 s";
+
+    const TDevice& late = *CurrentMap()->Devices[1];
+    EXPECT_TRUE(late.StatusText.contains(QStringLiteral("Incorrect address"))) << late.StatusText.toStdString();
+    // The late answer still reaches the cache: the next cycle has the address.
+    EXPECT_TRUE(WaitUntil([] { return AddressCache().Get(QStringLiteral("late.corvix.test")) == u"127.0.0.1"; }, 5000));
+}
+
 // Runs last: its lookups hold the pool's threads for 30 s.
 TEST_F(Lookups, ANameServerThatNeverAnswersCostsNothingMorePerCycle)
 {
