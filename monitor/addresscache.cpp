@@ -54,9 +54,24 @@ void TAddressCache::Init()
     unknown_.clear();
     ++generation_;
     closing_ = false;
-    const TLocalHost local = GetLocalHostNameAndIPAddress();
-    localHostName_ = local.Name;
-    localIP_ = local.IP;
+    // The host name is known at once; its address may need the name server,
+    // so it is looked up on the pool and start-up never waits for it.
+    localHostName_ = ReadLocalHostName();
+    localIP_.clear();
+    localLookup_.reset();
+    if (!localHostName_.isEmpty()) {
+        const quint64 generation = generation_;
+        localLookup_ = LookupPool().LookupHost(
+            localHostName_, [mailbox = mailbox_, generation](const std::optional<THostEntry>& entry) {
+                mailbox->Post([generation, ip = LocalIPAddress(entry)] {
+                    TAddressCache& cache = AddressCache();
+                    if (generation == cache.generation_)
+                        cache.localIP_ = ip;
+                });
+            });
+    }
+    if (!localLookup_) // no name, or no room for the lookup: the interfaces tell
+        localIP_ = LocalIPAddress(std::nullopt);
     initialized_ = true;
 }
 
@@ -68,6 +83,7 @@ void TAddressCache::Destroy()
     pending_.clear();
     unknown_.clear();
     ++generation_;
+    localLookup_.reset();
     hookOwner_ = nullptr;
     hook_ = nullptr;
     initialized_ = false;

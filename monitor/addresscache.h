@@ -25,7 +25,8 @@ public:
     TAddressCache(const TAddressCache&) = delete;
     TAddressCache& operator=(const TAddressCache&) = delete;
 
-    // Creates the lists and reads the local host name and address.
+    // Creates the lists and reads the local host name; its address follows
+    // when its lookup ends (never blocks).
     void Init();
     // Forgets everything; deferred lookups still running are dropped.
     void Destroy();
@@ -75,7 +76,8 @@ private:
     QHash<QString, std::shared_ptr<void>> pending_; // case-folded name -> its lookup's ticket
     QSet<QString> unknown_;
     QString localHostName_;
-    QString localIP_;
+    QString localIP_; // empty until the host name's lookup ends
+    std::shared_ptr<void> localLookup_;
     QPointer<QObject> hookOwner_;
     std::function<void()> hook_;
     const std::shared_ptr<TMailbox> mailbox_;

@@ -35,22 +35,29 @@ std::optional<std::uint32_t> FirstInterfaceAddress()
     return std::nullopt;
 }
 
+QString ReadLocalHostName()
+{
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0)
+        return {};
+    return QString::fromUtf8(name);
+}
+
+QString LocalIPAddress(const std::optional<THostEntry>& entry)
+{
+    if (entry && !IsLoopback(entry->Address))
+        return IPv4ToText(entry->Address);
+    if (const auto address = FirstInterfaceAddress())
+        return IPv4ToText(*address);
+    return entry ? IPv4ToText(entry->Address) : QString();
+}
+
 TLocalHost GetLocalHostNameAndIPAddress()
 {
     TLocalHost local;
-    char name[256] = {};
-    if (::gethostname(name, sizeof name - 1) != 0)
-        return local;
-    local.Name = QString::fromUtf8(name);
-    const auto entry = LookupHost(local.Name);
-    if (entry && !IsLoopback(entry->Address)) {
-        local.IP = IPv4ToText(entry->Address);
-        return local;
-    }
-    if (const auto address = FirstInterfaceAddress())
-        local.IP = IPv4ToText(*address);
-    else if (entry)
-        local.IP = IPv4ToText(entry->Address);
+    local.Name = ReadLocalHostName();
+    if (!local.Name.isEmpty())
+        local.IP = LocalIPAddress(LookupHost(local.Name));
     return local;
 }
 

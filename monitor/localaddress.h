@@ -1,5 +1,7 @@
 #pragma once
 
+#include "monitor/addresscachelookup.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -18,6 +20,10 @@ struct TLocalHost {
 // loopback answer is replaced by the first address of an interface that is
 // up, when there is one.
 TLocalHost GetLocalHostNameAndIPAddress();
+// The two steps of it: the host name (never blocks), and the address text
+// chosen from the host name's lookup (entry: its result).
+QString ReadLocalHostName();
+QString LocalIPAddress(const std::optional<THostEntry>& entry);
 
 // The first IPv4 address of an interface that is up and not a loopback.
 std::optional<std::uint32_t> FirstInterfaceAddress();

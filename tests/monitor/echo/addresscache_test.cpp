@@ -78,6 +78,7 @@ TEST_F(AddressCacheTest, GetAddAndClear)
 TEST_F(AddressCacheTest, CompareKnowsTheLocalHostUnderItsNames)
 {
     ASSERT_FALSE(cache.LocalHostName().isEmpty());
+    ASSERT_TRUE(WaitFor([&] { return !cache.LocalIP().isEmpty(); })) << "the address follows";
     cache.Add(QStringLiteral("alias"), inet_addr("10.4.4.4"));
     const struct {
         QString a, b;

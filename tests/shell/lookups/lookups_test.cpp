@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
@@ -51,6 +52,7 @@ protected:
         if (!test::PrivateNetwork(&reason))
             GTEST_SKIP() << reason.toStdString();
         ASSERT_TRUE(server_.Bound());
+        server_.Answer(test::TestHostName());
     }
 
     void TearDown() override
@@ -109,6 +111,18 @@ TEST_F(Lookups, ANameIsResolvedOnceAndThenTakenFromTheCache)
 
     core_->Release();
     EXPECT_FALSE(AddressCache().Initialized()) << "the cache goes with the core";
+}
+
+TEST_F(Lookups, StartUpDoesNotWaitForTheLocalHostsAddress)
+{
+    server_.Answer(test::TestHostName(), 3000ms);
+    QElapsedTimer started;
+    started.start();
+    Start({QStringLiteral("127.0.0.1")});
+    EXPECT_LT(started.elapsed(), 2000) << "ms to start";
+    EXPECT_EQ(AddressCache().LocalHostName(), test::TestHostName());
+    EXPECT_TRUE(WaitUntil([] { return AddressCache().LocalIP() == u"127.0.0.1"; }, 10000));
+    EXPECT_TRUE(AddressCache().Compare(test::TestHostName().toUpper(), QStringLiteral("localhost")));
 }
 
 // The kernel of the private network answers no echo request while it lives.

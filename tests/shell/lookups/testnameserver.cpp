@@ -48,8 +48,14 @@ struct TPrivateNetwork {
             failure = QStringLiteral("needs root for a private network namespace");
             return;
         }
-        if (::unshare(CLONE_NEWNS | CLONE_NEWNET) != 0) {
+        if (::unshare(CLONE_NEWNS | CLONE_NEWNET | CLONE_NEWUTS) != 0) {
             failure = QStringLiteral("unshare: ") + QString::fromLocal8Bit(std::strerror(errno));
+            return;
+        }
+        // A host name that only the test's name server knows.
+        const QByteArray host = TestHostName().toLatin1();
+        if (::sethostname(host.constData(), size_t(host.size())) != 0) {
+            failure = QStringLiteral("sethostname: ") + QString::fromLocal8Bit(std::strerror(errno));
             return;
         }
         if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
@@ -121,6 +127,8 @@ QString QuestionName(const std::uint8_t* data, size_t size, size_t& end)
 }
 
 } // namespace
+
+QString TestHostName() { return QStringLiteral("corvix-test-host"); }
 
 bool PrivateNetwork(QString* reason)
 {

@@ -10,9 +10,12 @@
 namespace corvix::test {
 
 // Whether this test program runs in its private network and mount namespace
-// (set up before main, root only): loopback up, /etc/resolv.conf naming
+// (set up before main, root only): loopback up, a host name of its own,
+// /etc/resolv.conf naming
 // 127.0.0.1 as the only name server, host names from files and DNS.
 bool PrivateNetwork(QString* reason);
+// The host name in the private namespaces: not in /etc/hosts.
+QString TestHostName();
 
 // A name server on 127.0.0.1:53 of the private network.  It answers the
 // names it was told to answer (A records, 127.0.0.1), each after its delay,
