@@ -195,6 +195,13 @@ void TAddressCache::PostAdd(const QString& name, std::uint32_t address)
     mailbox_->Post([name, address] { AddressCache().Add(name, address); });
 }
 
+std::function<void(const QString&, std::uint32_t)> TAddressCache::Poster() const
+{
+    return [mailbox = mailbox_](const QString& name, std::uint32_t address) {
+        mailbox->Post([name, address] { AddressCache().Add(name, address); });
+    };
+}
+
 bool TDNSThread::GetSINByAddress(const QString& text, sockaddr_in& sin)
 {
     if (const auto number = ParseIPv4(text)) {

@@ -62,6 +62,9 @@ public:
     // Any thread: stores a worker's fresh pair with Add on the main thread
     // (queued, the worker does not wait).  Dropped when the cache is gone.
     void PostAdd(const QString& name, std::uint32_t address);
+    // The same as a call that any thread may keep and make later, even after
+    // the cache is gone (then it does nothing).
+    std::function<void(const QString&, std::uint32_t)> Poster() const;
 
     struct TMailbox; // the way from lookup threads back to the main thread
 

@@ -1,7 +1,5 @@
 #include "monitor/addresscachepool.h"
 
-#include "monitor/addresscache.h"
-
 #include <QHash>
 
 #include <algorithm>
@@ -27,7 +25,7 @@ struct TTask {
     std::function<void()> job;           // plain work
     QString name;                        // a host lookup when job is empty
     QString key;                         // name folded: shared lookups
-    bool remember = false;
+    TLookupPool::Remember remember;
     bool owned = false;                  // false: runs for nobody in particular
     std::vector<std::weak_ptr<void>> owners;
 
@@ -79,7 +77,7 @@ void RunHostLookup(TLookupPool::State& state, const std::shared_ptr<TTask>& task
 {
     const auto entry = LookupHost(task->name);
     std::vector<std::shared_ptr<void>> waiting;
-    bool remember = false;
+    TLookupPool::Remember remember;
     {
         std::lock_guard lock(state.mutex);
         const auto it = state.hosts.constFind(task->key);
@@ -89,12 +87,12 @@ void RunHostLookup(TLookupPool::State& state, const std::shared_ptr<TTask>& task
             if (auto waiter = owner.lock())
                 waiting.push_back(std::move(waiter));
         task->owners.clear();
-        remember = task->remember;
+        remember = std::move(task->remember);
     }
     for (const auto& waiter : waiting)
         static_cast<THostWaiter*>(waiter.get())->done(entry);
     if (remember && entry)
-        AddressCache().PostAdd(task->name, entry->Address);
+        remember(task->name, entry->Address);
 }
 
 void RunWorker(std::shared_ptr<TLookupPool::State> state)
@@ -153,7 +151,7 @@ TLookupPool::~TLookupPool()
     state_->wake.notify_all();
 }
 
-TLookupPool::Ticket TLookupPool::LookupHost(const QString& name, HostDone done, bool remember)
+TLookupPool::Ticket TLookupPool::LookupHost(const QString& name, HostDone done, Remember remember)
 {
     auto waiter = std::make_shared<THostWaiter>(THostWaiter{std::move(done)});
     const QString key = name.toCaseFolded();
@@ -164,7 +162,8 @@ TLookupPool::Ticket TLookupPool::LookupHost(const QString& name, HostDone done, 
         TTask& task = **it;
         task.Wanted(); // forgets the requests that were given up
         task.owners.push_back(waiter);
-        task.remember = task.remember || remember;
+        if (!task.remember)
+            task.remember = std::move(remember);
         return waiter;
     }
     if (!state_->Room())
@@ -172,7 +171,7 @@ TLookupPool::Ticket TLookupPool::LookupHost(const QString& name, HostDone done, 
     auto task = std::make_shared<TTask>();
     task->name = name;
     task->key = key;
-    task->remember = remember;
+    task->remember = std::move(remember);
     task->owned = true;
     task->owners.push_back(waiter);
     state_->hosts.insert(key, task);

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,10 +34,11 @@ public:
     // Looks the host name up (LookupHost) and calls done with the result on
     // the pool thread, unless the ticket is gone by then.  A lookup of the
     // same name (in any letter case) that is queued or running is joined.
-    // When remember is set for any of its requests, a name that resolves is
-    // handed to the address cache even if nobody waits any more.  No ticket
-    // (and no call): the queue is full.
-    [[nodiscard]] Ticket LookupHost(const QString& name, HostDone done, bool remember = false);
+    // A name that resolves is handed to the remember calls of its requests
+    // (the first one of each kind given) even if nobody waits any more.  No
+    // ticket (and no call): the queue is full.
+    using Remember = std::function<void(const QString& name, std::uint32_t address)>;
+    [[nodiscard]] Ticket LookupHost(const QString& name, HostDone done, Remember remember = {});
 
     // Runs job on a pool thread; when owner was given, only while it lives.
     // False (job not taken) when the queue is full.

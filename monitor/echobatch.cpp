@@ -1,5 +1,6 @@
 #include "monitor/echobatch.h"
 
+#include "monitor/addresscache.h"
 #include "monitor/addresscachelookup.h"
 #include "monitor/addresscachepool.h"
 #include "monitor/icmppacket.h"
@@ -229,6 +230,7 @@ struct TEchoBatch::Impl {
     void Resolve()
     {
         lookupDeadline = Clock::now() + std::chrono::milliseconds(options.LookupTimeOut);
+        TLookupPool::Remember remember;
         for (int i = 0; i < int(requests.size()); ++i) {
             Request& r = requests[size_t(i)];
             const QString& text = r.info->ResolvedAddress;
@@ -242,8 +244,10 @@ struct TEchoBatch::Impl {
                 ready.push_back(i);
                 continue;
             }
-            if (!lookups)
+            if (!lookups) {
                 lookups = std::make_shared<LookupBox>();
+                remember = AddressCache().Poster();
+            }
             // A name that resolves goes to the address cache even when the
             // answer comes too late for this batch: the next cycle uses it.
             auto ticket = LookupPool().LookupHost(
@@ -257,7 +261,7 @@ struct TEchoBatch::Impl {
                     const std::uint64_t one = 1;
                     [[maybe_unused]] const auto written = ::write(box->fd.Get(), &one, sizeof one);
                 },
-                true);
+                remember);
             if (!ticket) { // too many lookups wait already
                 FinishWith(i, TEchoOutcome::BadAddress);
                 continue;

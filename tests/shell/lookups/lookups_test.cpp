@@ -61,7 +61,8 @@ protected:
             core_->Release();
     }
 
-    // One pinged device per address on the map the core starts with.
+    // One pinged device per address on the map the core starts with; the
+    // cycles are the test's own (the period is far longer than a test).
     void Start(const QStringList& addresses, int pingTimeOut = 1)
     {
         QByteArray map;
@@ -73,7 +74,7 @@ protected:
         }
         test::WriteHomeFile(QStringLiteral("Maps/Names.map"), map);
         test::WriteHomeFile(QStringLiteral("Corvix.ini"),
-                            "[Config]\nPingPeriod=1\nPingTimeOut=" + QByteArray::number(pingTimeOut) +
+                            "[Config]\nPingPeriod=60\nPingTimeOut=" + QByteArray::number(pingTimeOut) +
                                 "\nMapFile=Maps\\Names.map\n");
         core_ = std::make_unique<TAppCore>();
         core_->Start({});
