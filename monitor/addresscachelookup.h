@@ -53,8 +53,10 @@ private:
 
 // The lookups below run on the lookup pool when they have a time-out (or a
 // cancel event) and are abandoned, not killed, when it passes: the pool
-// thread finishes on its own and its late result is dropped.  Callable from
-// any thread; none of them touches the address cache.
+// thread finishes on its own and its late result is dropped; a lookup still
+// queued then is not started at all.  With the pool's queue full they give
+// up at once.  Callable from any thread; none of them touches the address
+// cache.
 
 // Fills sin.sin_addr (all ones when unresolved); timeOut in ms, -1 for none.
 bool ResolveWithTimeout(const QString& name, sockaddr_in& sin, int timeOut = -1,

@@ -78,7 +78,7 @@ TEST_F(AddressCacheTest, GetAddAndClear)
 TEST_F(AddressCacheTest, CompareKnowsTheLocalHostUnderItsNames)
 {
     ASSERT_FALSE(cache.LocalHostName().isEmpty());
-    ASSERT_TRUE(WaitFor([&] { return !cache.LocalIP().isEmpty(); })) << "the address follows";
+    ASSERT_TRUE(test::WaitUntil([&] { return !cache.LocalIP().isEmpty(); })) << "the address follows";
     cache.Add(QStringLiteral("alias"), inet_addr("10.4.4.4"));
     const struct {
         QString a, b;
@@ -310,8 +310,8 @@ TEST(LookupPool, SharesLookupsBoundsTheQueueAndDropsWhatNobodyWaitsFor)
         release = true;
         changed.notify_all();
     }
-    ASSERT_TRUE(WaitFor([&] { return answers == 3; }));
-    WaitFor([] { return false; }, 50);
+    ASSERT_TRUE(test::WaitUntil([&] { return answers == 3; }));
+    test::ProcessEventsFor(50);
     EXPECT_EQ(answers, 3);
     EXPECT_EQ(dropped, 0);
 }

@@ -3,6 +3,7 @@
 
 #include "tests/shell/lookups/testnameserver.h"
 #include "tests/support/testenv.h"
+#include "tests/support/wait.h"
 
 #include "map/maps.h"
 #include "monitor/addresscache.h"
@@ -10,12 +11,9 @@
 #include "monitor/monitorcycle.h"
 #include "shell/appcore.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -27,17 +25,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 20000)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return condition();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(10);
-    }
-    return true;
-}
+using test::WaitUntil;
 
 int OpenDescriptors()
 {
