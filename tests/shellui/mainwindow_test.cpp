@@ -271,8 +271,6 @@ TEST_F(MainWindow, ClearCacheCommandEmptiesTheAddressCache)
     ASSERT_TRUE(AddressCache().Initialized()) << "the core starts the cache";
     AddressCache().Add(QStringLiteral("printer.office"), 0x0100007Fu);
     ASSERT_EQ(AddressCache().Get(QStringLiteral("printer.office")), QStringLiteral("127.0.0.1"));
-    QStringList shown;
-    SetUserInterface({[&](MessageKind, const QString& text) { shown << text; }, {}});
     auto* clear = form_->findChild<QAction*>(QStringLiteral("actClearCache"));
     ASSERT_NE(clear, nullptr);
     auto* menu = form_->findChild<QMenu*>(QStringLiteral("menuMonitoring"));
@@ -280,10 +278,10 @@ TEST_F(MainWindow, ClearCacheCommandEmptiesTheAddressCache)
     EXPECT_TRUE(menu->actions().contains(clear));
     EXPECT_EQ(clear->text(), QStringLiteral("&Clear Cache"));
     clear->trigger();
-    SetUserInterface({});
     EXPECT_EQ(AddressCache().Count(), 0);
     EXPECT_EQ(AddressCache().Get(QStringLiteral("printer.office")), QStringLiteral("printer.office"));
-    EXPECT_EQ(shown, QStringList{QStringLiteral("Cache is cleared.")});
+    ASSERT_EQ(questions_.Messages, QStringList{QStringLiteral("Cache is cleared.")});
+    EXPECT_EQ(questions_.Kinds.front(), MessageKind::Information);
 }
 
 TEST_F(MainWindow, DocumentCommands)
