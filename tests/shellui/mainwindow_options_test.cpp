@@ -52,6 +52,8 @@ protected:
         ASSERT_TRUE(test::CopyProgramFiles(test::Home()));
         // The logon entry goes into the test's folder, never the user's.
         qputenv("XDG_CONFIG_HOME", (test::Home() + QStringLiteral("xdg")).toUtf8());
+        // Tests of one process share that folder: start without an entry.
+        QFile::remove(AutostartFileName());
         InstallWindowLanguage();
     }
 
