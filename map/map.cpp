@@ -148,6 +148,7 @@ void TMap::DoNew()
     Checkpoint("MU.TM.DoNew");
     SetFileName(DefaultFileName());
     HasFile = false;
+    LoadFailed = false;
     Closed = false;
     ServerChecked = false;
     ChangedExternally = false;
@@ -179,6 +180,7 @@ bool TMap::Load(const QString& nameGiven, bool showError)
     Appearance = DefaultAppearance();
     TMyIniFile ini(FileName);
     if (!ini.Load()) {
+        LoadFailed = true;
         if (showError)
             AddError(UnableToReadText(FileName, ini.ErrorText()));
         return false;
@@ -320,10 +322,9 @@ bool TMap::Save()
     if (!written)
         return false;
     HasFile = true;
+    LoadFailed = false;
     Devices.IdsChanged = false;
-    MapsHistory().RegisterFileName(FileName);
-    if (hooks.RecentMapsChanged)
-        hooks.RecentMapsChanged();
+    RegisterRecentMap(*this);
     ClearUndo(*this);
     return Server ? Server->MapSaved(*this) : true;
 }

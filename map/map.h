@@ -40,6 +40,7 @@ public:
     std::unique_ptr<TUndoList> UndoList; // created on first use
     int UndoIndex = -1;
     bool HasFile = false;
+    bool LoadFailed = false; // the last Load could not read the file (the map is empty)
     bool Closed = false;
     bool EditMode = true;
     bool ServerChecked = false;

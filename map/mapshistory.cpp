@@ -4,6 +4,8 @@
 #include "core/filenames.h"
 #include "core/ftpaddress.h"
 #include "core/inifile.h"
+#include "map/map.h"
+#include "map/maphooks.h"
 
 #include <QFileInfo>
 
@@ -88,6 +90,17 @@ TMapsHistory& MapsHistory()
 {
     static TMapsHistory history;
     return history;
+}
+
+void RegisterRecentMap(const TMap& map)
+{
+    Checkpoint("MHU.RRMRegisterRecentMap");
+    TMapsHistory& history = MapsHistory();
+    if (map.HasFile && !map.LoadFailed)
+        history.RegisterFileName(map.FileName);
+    history.DeleteOld();
+    if (MapHooks().RecentMapsChanged)
+        MapHooks().RecentMapsChanged();
 }
 
 } // namespace corvix

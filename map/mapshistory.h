@@ -7,6 +7,7 @@
 
 namespace corvix {
 
+class TMap;
 class TMyIniFile;
 
 // One recently opened map and the scroll position it was left at.
@@ -49,5 +50,12 @@ private:
 
 // The program's recent maps.
 TMapsHistory& MapsHistory();
+
+// After a map was shown, loaded or saved: a map that belongs to a file it
+// was read from (or written to) goes to the front of the recent maps; a new
+// map and one whose file could not be read are not remembered.  Then entries
+// of files that are gone are dropped, the list is cut to its length and the
+// "Reopen" menus are told.
+void RegisterRecentMap(const TMap& map);
 
 } // namespace corvix

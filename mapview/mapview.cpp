@@ -265,9 +265,7 @@ TMapSwitch TMapView::ShowMap(TMap& map)
     painter_.UpdateBackGroundImage(&map);
     if (result.Changed)
         restorePending_ = true;
-    MapsHistory().RegisterFileName(map.FileName);
-    if (MapHooks().RecentMapsChanged)
-        MapHooks().RecentMapsChanged();
+    RegisterRecentMap(map);
     RepaintNow();
     return result;
 }

@@ -80,6 +80,8 @@ void TAppCore::Start(const QStringList& arguments)
     if (CheckFileName(arguments, mapFile))
         MapSettings().MapFile = RelativeFileName(mapFile);
     InitMaps();
+    if (const TMap* current = CurrentMap())
+        RegisterRecentMap(*current); // also drops dead entries read from Corvix.ini
     UpdateMaps(); // linked maps are loaded and monitored too
     for (const auto& map : Maps())
         documents::MeasureDevices(*map);

@@ -15,8 +15,7 @@ bool SelectMap(TMap* map)
     const bool changed = CurrentMap() != map;
     map->Closed = false;
     SetCurrentMap(map);
-    if (map->HasFile)
-        MapsHistory().RegisterFileName(map->FileName);
+    RegisterRecentMap(*map);
     if (!map->UndoList || map->UndoList->empty())
         ClearUndo(*map);
     return changed;

@@ -18,6 +18,7 @@
 #include "mapview/maptabs.h"
 #include "mapview/mapview.h"
 #include "map/mapsettings.h"
+#include "map/maphooks.h"
 #include "map/mapshistory.h"
 #include "monitor/addresscache.h"
 #include "monitor/monitorcycle.h"
@@ -156,6 +157,10 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
         if (!NotReady())
             Status(text);
     });
+    // The window of the running program keeps its "Reopen" menu in step with
+    // the recent maps (a window made only for its texts has no started core).
+    if (core_.Initialized())
+        MapHooks().RecentMapsChanged = [this] { RebuildReopenMenu(); };
     timerCheck_ = core_.Clock().CreateTimer(IClock::TimerKind::Periodic, [this] { TimerCheckTimer(); });
     setAcceptDrops(true);
 
@@ -166,6 +171,8 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
 TTamrixMainForm::~TTamrixMainForm()
 {
     ConfigHooks().MainWindowPlacement = {};
+    if (core_.Initialized())
+        MapHooks().RecentMapsChanged = {};
     ErrorList().SetIndicator(nullptr);
     core_.SetHost(nullptr);
     core_.SetStatusSink({});
@@ -540,11 +547,16 @@ void TTamrixMainForm::RebuildReopenMenu()
     for (int i = 0; i < int(items.size()); ++i) {
         const QString file = items[std::size_t(i)].FileName;
         QAction* item = menuReopen_->addAction(TMapsHistory::MenuCaption(i, file));
+        item->setStatusTip(QStringLiteral("Reopen a recently closed map"));
+        // The file is read again: it may have changed since it was opened.
         connect(item, &QAction::triggered, this, [this, file] {
-            if (!NotReady())
-                Load(file, false);
+            if (!NotReady()) {
+                Load(file, true);
+                Reset();
+            }
         });
     }
+    menuReopen_->setEnabled(!items.empty());
 }
 
 void TTamrixMainForm::RefreshMapView()

@@ -1,0 +1,147 @@
+// Recent maps, the map opened at start and maps handed over through the
+// local channel, with the real main window offscreen.
+
+#include "tests/shellui/programhome.h"
+#include "tests/support/testenv.h"
+
+#include "core/errorlist.h"
+#include "core/filenames.h"
+#include "map/maps.h"
+#include "map/mapshistory.h"
+#include "monitor/monitorcycle.h"
+#include "shell/appcore.h"
+#include "shell/window/mainform.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QTabBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace corvix;
+
+namespace {
+
+QByteArray OneDeviceMap(const QByteArray& name)
+{
+    return "[Device0]\n Name=" + name + "\n Left=20\n Top=20\n Group=8\n ID=0\n Address=127.0.0.1\n";
+}
+
+class RecentMaps : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(test::CopyProgramFiles(test::Home())); }
+
+    void TearDown() override
+    {
+        form_.reset();
+        if (core_)
+            core_->Release();
+    }
+
+    // Starts the program on the settings file as the window program does.
+    void Start(const QByteArray& ini)
+    {
+        test::WriteHomeFile(QStringLiteral("Corvix.ini"), "[Config]\nPingPeriod=60\nPingTimeOut=1\nMinimizeOnClose=0\n" + ini);
+        core_ = std::make_unique<TAppCore>();
+        core_->Start({});
+        form_ = std::make_unique<TTamrixMainForm>(*core_, false);
+        form_->SetSaveQuestion([](const QString&) { return QMessageBox::No; });
+        form_->InitMinimizedState(true);
+    }
+
+    // Exits and starts again on the settings just written.
+    void Restart()
+    {
+        form_->Exit();
+        ASSERT_TRUE(form_->Closing());
+        form_.reset();
+        core_.reset();
+        ErrorList().TakeErrors();
+        core_ = std::make_unique<TAppCore>();
+        core_->Start({});
+        form_ = std::make_unique<TTamrixMainForm>(*core_, false);
+        form_->InitMinimizedState(true);
+    }
+
+    QMenu* Reopen() const { return form_->findChild<QMenu*>(QStringLiteral("menuReopen")); }
+
+    QStringList ReopenCaptions() const
+    {
+        QStringList captions;
+        for (const QAction* action : Reopen()->actions())
+            captions << action->text();
+        return captions;
+    }
+
+    QByteArray Ini() const { return test::ReadFile(test::Home() + QStringLiteral("Corvix.ini")); }
+
+    std::unique_ptr<TAppCore> core_;
+    std::unique_ptr<TTamrixMainForm> form_;
+};
+
+TEST_F(RecentMaps, KeptToTenLiveFilesAfterLoadAndSave)
+{
+    // Eleven maps that exist and one that is gone, as an older run left them.
+    QByteArray sections = "[Map0]\nFile=Maps\\Gone.map\n";
+    for (int n = 1; n <= 11; ++n) {
+        const QByteArray name = "R" + QByteArray::number(n);
+        test::WriteHomeFile(QStringLiteral("Maps/%1.map").arg(QString::fromLatin1(name)), OneDeviceMap(name));
+        sections += "[Map" + QByteArray::number(n) + "]\nFile=Maps\\" + name + ".map\n";
+    }
+    Start(sections);
+
+    // The map shown at start leads; dead entries are gone; ten at most.
+    QStringList captions = ReopenCaptions();
+    ASSERT_EQ(captions.size(), TMapsHistory::MaxEntries);
+    EXPECT_EQ(captions.first(), QStringLiteral("&0: Maps\\Demo.map"));
+    EXPECT_FALSE(captions.join(u'|').contains(QStringLiteral("Gone.map")));
+    for (const QAction* action : Reopen()->actions())
+        EXPECT_EQ(action->statusTip(), QStringLiteral("Reopen a recently closed map"));
+
+    // A new map has no file: it is neither listed nor remembered.
+    form_->NewProject();
+    ASSERT_FALSE(CurrentMap()->HasFile);
+    captions = ReopenCaptions();
+    EXPECT_FALSE(captions.join(u'|').contains(QStringLiteral("Default.map")));
+
+    // Saving it names it: it leads the list, whose length stays ten.
+    ASSERT_TRUE(form_->SaveAsFile(test::Home() + QStringLiteral("Maps/Fresh.map")));
+    captions = ReopenCaptions();
+    ASSERT_EQ(captions.size(), TMapsHistory::MaxEntries);
+    EXPECT_EQ(captions.first(), QStringLiteral("&0: Maps\\Fresh.map"));
+
+    form_->Exit();
+    ASSERT_TRUE(form_->Closing());
+    const QByteArray ini = Ini();
+    EXPECT_FALSE(ini.contains("Gone.map"));
+    EXPECT_FALSE(ini.contains("Default.map"));
+    EXPECT_TRUE(ini.contains("[Map9]"));
+    EXPECT_FALSE(ini.contains("[Map10]"));
+}
+
+TEST_F(RecentMaps, ReopenReadsTheFileAgain)
+{
+    test::WriteHomeFile(QStringLiteral("Maps/Edited.map"), OneDeviceMap("Before"));
+    Start({});
+    form_->Load(test::Home() + QStringLiteral("Maps/Edited.map"), false);
+    TMap* edited = CurrentMap();
+    ASSERT_EQ(edited->Devices.Count(), 1);
+    form_->Load(test::Home() + QStringLiteral("Maps/Demo.map"), false);
+
+    // Changed on disk meanwhile (by another program, or an FTP colleague).
+    test::WriteHomeFile(QStringLiteral("Maps/Edited.map"), OneDeviceMap("After"));
+    QAction* item = nullptr;
+    for (QAction* action : Reopen()->actions())
+        if (action->text().endsWith(QStringLiteral("Edited.map")))
+            item = action;
+    ASSERT_NE(item, nullptr) << ReopenCaptions().join(u'|').toStdString();
+    item->trigger();
+    EXPECT_EQ(CurrentMap(), edited);
+    ASSERT_EQ(edited->Devices.Count(), 1);
+    EXPECT_EQ(edited->Devices[0]->Name, QStringLiteral("After"));
+}
+
+} // namespace
