@@ -109,13 +109,37 @@ void LoadMapConfigKeys(const TMyIniFile& ini)
     PasswordKey().LoadConfig(ini);
 }
 
+namespace {
+
+// A map worth opening at the next start: it was read from, or written to,
+// its file.  A new map ("Maps\Default.map" until saved) and a map whose file
+// could not be read would show an empty tab and an error instead.
+bool IsMapToRemember(const TMap* map) { return map && map->HasFile && !map->LoadFailed; }
+
+// The "MapFile" to store: the shown map when it has a file; else the most
+// recently used map with a file that is still open; else the setting as it was.
+QString MapToOpenNextTime(const TMap* currentMap)
+{
+    if (IsMapToRemember(currentMap))
+        return RelativeFileName(currentMap->FileName);
+    for (const TMapsHistoryItem& item : MapsHistory().Items()) {
+        const QString lower = AbsoluteFileName(item.FileName).toLower();
+        for (const auto& map : Maps())
+            if (!map->Closed && IsMapToRemember(map.get()) && map->LowerName == lower)
+                return RelativeFileName(map->FileName);
+    }
+    return MapSettings().MapFile;
+}
+
+} // namespace
+
 void SaveMapConfigKeys(TMyIniFile& ini, const TMap* currentMap)
 {
     (currentMap ? currentMap->Appearance : DefaultAppearance()).Save(ini);
 
     TMapSettings settings = MapSettings();
     if (currentMap) {
-        settings.MapFile = RelativeFileName(currentMap->FileName);
+        settings.MapFile = MapToOpenNextTime(currentMap);
         settings.EditMode = currentMap->EditMode;
     }
     settings.SaveConfig(ini);

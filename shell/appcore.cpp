@@ -42,6 +42,22 @@ bool LoadMessages(const QString& name)
     return true;
 }
 
+// The map remembered for the start could not be read (deleted, moved, on an
+// unreachable server): InitMaps reported it once.  Rather than one empty tab
+// under that name, the program opens its default map with its linked maps,
+// which then becomes the map remembered.
+void OpenDefaultMapIfUnreadable()
+{
+    TMap* current = CurrentMap();
+    const QString fallback = TMapSettings::DefaultMapFile();
+    if (!current || !current->LoadFailed || current->LowerName == AbsoluteFileName(fallback).toLower())
+        return;
+    SetCurrentMap(nullptr);
+    Maps().Extract(Maps().IndexOf(current));
+    MapSettings().MapFile = fallback;
+    SetCurrentMap(Maps().GetMap(fallback, true));
+}
+
 } // namespace
 
 void TAppCore::SetLanguageSwitch(TLanguageSwitch languageSwitch) { LanguageSwitch() = std::move(languageSwitch); }
@@ -80,6 +96,7 @@ void TAppCore::Start(const QStringList& arguments)
     if (CheckFileName(arguments, mapFile))
         MapSettings().MapFile = RelativeFileName(mapFile);
     InitMaps();
+    OpenDefaultMapIfUnreadable();
     if (const TMap* current = CurrentMap())
         RegisterRecentMap(*current); // also drops dead entries read from Corvix.ini
     UpdateMaps(); // linked maps are loaded and monitored too

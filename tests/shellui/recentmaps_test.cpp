@@ -144,4 +144,32 @@ TEST_F(RecentMaps, ReopenReadsTheFileAgain)
     EXPECT_EQ(edited->Devices[0]->Name, QStringLiteral("After"));
 }
 
+TEST_F(RecentMaps, UnsavedMapIsNotTheMapOfTheNextStart)
+{
+    Start({});
+    form_->NewProject(); // Ctrl+N, then the window is closed
+    Restart();
+    EXPECT_TRUE(Ini().contains("MapFile=Maps\\Demo.map")) << Ini().toStdString();
+    ASSERT_NE(CurrentMap(), nullptr);
+    EXPECT_EQ(CurrentMap()->FileName, QStringLiteral("Maps\\Demo.map"));
+    EXPECT_EQ(form_->Tabs()->count(), 2) << "the demo map and its linked map";
+    EXPECT_TRUE(ErrorList().Entries().isEmpty()) << ErrorList().Entries().join(u'|').toStdString();
+    EXPECT_EQ(ReopenCaptions().first(), QStringLiteral("&0: Maps\\Demo.map"));
+}
+
+TEST_F(RecentMaps, MissingRememberedMapIsReportedOnceAndTheDefaultOpens)
+{
+    Start("MapFile=Maps\\Gone.map\n[Map0]\nFile=Maps\\Gone.map\n");
+    ASSERT_EQ(ErrorList().Entries().size(), 1) << ErrorList().Entries().join(u'|').toStdString();
+    EXPECT_TRUE(ErrorList().Entries().first().contains(QStringLiteral("Gone.map")));
+    ASSERT_NE(CurrentMap(), nullptr);
+    EXPECT_EQ(CurrentMap()->FileName, QStringLiteral("Maps\\Demo.map"));
+    EXPECT_EQ(form_->Tabs()->count(), 2);
+    EXPECT_EQ(ReopenCaptions(), QStringList{QStringLiteral("&0: Maps\\Demo.map")});
+
+    form_->Exit();
+    ASSERT_TRUE(form_->Closing());
+    EXPECT_FALSE(Ini().contains("Gone.map")) << Ini().toStdString();
+}
+
 } // namespace
