@@ -41,6 +41,15 @@ TMap* Load(const QString& fileName, bool reload)
     return shown.Map;
 }
 
+bool CanReadMap(const QString& fileName)
+{
+    Checkpoint("MFU.CRMCanReadMap");
+    if (fileName.trimmed().isEmpty())
+        return false;
+    TMap probe; // never joins the maps: nothing is shown or monitored from it
+    return probe.Load(fileName, true);
+}
+
 TMap* NewProject()
 {
     Checkpoint("MFU.TTMF.NewProject");

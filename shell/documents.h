@@ -29,6 +29,12 @@ void MeasureDevices(TMap& map);
 // result is shown; nullptr only for an empty name.
 TMap* Load(const QString& fileName, bool reload);
 
+// A map file handed over from outside (the local channel) is read on its
+// own first: true when it can be read.  A file that cannot be read gets its
+// error-list entry and changes nothing, so the maps open stay shown and
+// monitored and the file is not remembered.
+bool CanReadMap(const QString& fileName);
+
 // "New": an empty map joins the open maps and is shown, its undo history
 // starting from empty.
 TMap* NewProject();

@@ -55,9 +55,12 @@ TChannelAnswer THeadlessInstance::Handle(const TChannelRequest& request)
         break;
     case OpenFileMessage:
         out_ << "Open map: " << RedactFtpPassword(request.Text) << Qt::endl;
-        answer.Result = 1;
-        if (core_ && core_->Initialized() && documents::Load(request.Text, true))
+        // A map that cannot be read is refused: the maps open stay monitored.
+        if (core_ && core_->Initialized() && documents::CanReadMap(request.Text)
+            && documents::Load(request.Text, true)) {
+            answer.Result = 1;
             core_->Monitor().PingTotally();
+        }
         break;
     case CloseRequestMessage:
         // A service is stopped by its manager, not by another program.

@@ -851,10 +851,11 @@ TChannelAnswer TTamrixMainForm::HandleChannel(const TChannelRequest& request)
         }
         break;
     case OpenFileMessage:
-        answer.Result = 1;
-        if (!NotReady() && QFileInfo(request.Text).isAbsolute()) {
+        // A map that cannot be read is refused: the shown map stays.
+        if (!NotReady() && QFileInfo(request.Text).isAbsolute() && documents::CanReadMap(request.Text)) {
             Load(request.Text, true);
             Reset();
+            answer.Result = 1;
         }
         break;
     case CloseRequestMessage:

@@ -172,4 +172,28 @@ TEST_F(RecentMaps, MissingRememberedMapIsReportedOnceAndTheDefaultOpens)
     EXPECT_FALSE(Ini().contains("Gone.map")) << Ini().toStdString();
 }
 
+TEST_F(RecentMaps, UnreadableMapFromTheChannelIsRefused)
+{
+    Start({});
+    TMap* demo = CurrentMap();
+    const int loaded = Maps().Count();
+    const QString gone = test::Home() + QStringLiteral("Maps/Gone.map");
+    EXPECT_EQ(form_->HandleChannel({OpenFileMessage, 0, gone}).Result, 0);
+    EXPECT_EQ(CurrentMap(), demo) << "the shown map stays (and with it its checks)";
+    EXPECT_EQ(Maps().Count(), loaded);
+    EXPECT_EQ(form_->Tabs()->count(), 2);
+    ASSERT_EQ(ErrorList().Entries().size(), 1);
+    EXPECT_TRUE(ErrorList().Entries().first().contains(QStringLiteral("Gone.map")));
+
+    // A readable one is taken.
+    test::WriteHomeFile(QStringLiteral("Maps/Handed.map"), OneDeviceMap("Handed"));
+    EXPECT_EQ(form_->HandleChannel({OpenFileMessage, 0, test::Home() + QStringLiteral("Maps/Handed.map")}).Result, 1);
+    EXPECT_EQ(CurrentMap()->FileName, QStringLiteral("Maps\\Handed.map"));
+
+    form_->Exit();
+    ASSERT_TRUE(form_->Closing());
+    EXPECT_FALSE(Ini().contains("Gone.map")) << Ini().toStdString();
+    EXPECT_TRUE(Ini().contains("MapFile=Maps\\Handed.map"));
+}
+
 } // namespace

@@ -190,4 +190,98 @@ TEST(Service, FailedStatusSaveIsReportedOnce)
         << "the settings are still saved";
 }
 
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// A running "/asservice" on the two-device map, for requests from outside.
+class RunningService : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home_.isValid() && runtime_.isValid());
+        homePath_ = home_.path() + u'/';
+        ASSERT_TRUE(test::CopyProgramFiles(homePath_));
+        ASSERT_TRUE(listening_.listen(QHostAddress::LocalHost, 0));
+        ASSERT_TRUE(WriteFile(homePath_ + QStringLiteral("Maps/Service.map"),
+                              ServiceMap(listening_.serverPort(), test::ClosedPort())));
+        ASSERT_TRUE(WriteFile(homePath_ + QStringLiteral("Corvix.ini"),
+                              "[Config]\nPingPeriod=1\nPingTimeOut=1\nMapFile=Maps\\Service.map\n"));
+        env_ = QProcessEnvironment::systemEnvironment();
+        env_.insert(QStringLiteral("CORVIX_HOME"), home_.path());
+        env_.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        env_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env_.remove(QStringLiteral("NOTIFY_SOCKET"));
+        service_.setProcessEnvironment(env_);
+        service_.start(test::BuiltProgramDir() + QStringLiteral("/Corvix"), {QStringLiteral("/asservice")});
+        ASSERT_TRUE(service_.waitForStarted(StartMs));
+        ASSERT_TRUE(Printed("Service.map: Open service (127.0.0.1) is up")) << out_.toStdString();
+    }
+
+    void TearDown() override
+    {
+        if (service_.state() != QProcess::NotRunning) {
+            service_.kill();
+            service_.waitForFinished(5000);
+        }
+    }
+
+    // Waits until the service printed the text (standard output).
+    bool Printed(const QByteArray& text, int timeoutMs = StartMs)
+    {
+        return test::WaitUntil([&] {
+            service_.waitForReadyRead(20);
+            out_ += service_.readAllStandardOutput();
+            err_ += service_.readAllStandardError();
+            return out_.contains(text) || service_.state() == QProcess::NotRunning;
+        }, timeoutMs) && out_.contains(text);
+    }
+
+    // "Corvix <arguments>" as another program would run it; the exit code.
+    int Run(const QStringList& arguments)
+    {
+        QProcess client;
+        client.setProcessEnvironment(env_);
+        client.start(test::BuiltProgramDir() + QStringLiteral("/Corvix"), arguments);
+        if (!client.waitForFinished(StartMs))
+            return -1;
+        return client.exitStatus() == QProcess::NormalExit ? client.exitCode() : -1;
+    }
+
+    // SIGTERM; true when the service ended cleanly.
+    bool Stop()
+    {
+        ::kill(pid_t(service_.processId()), SIGTERM);
+        return service_.waitForFinished(StartMs) && service_.exitStatus() == QProcess::NormalExit
+            && service_.exitCode() == 0;
+    }
+
+    QTemporaryDir home_, runtime_;
+    QString homePath_;
+    QTcpServer listening_;
+    QProcessEnvironment env_;
+    QProcess service_;
+    QByteArray out_, err_;
+};
+
+TEST_F(RunningService, UnreadableMapFromOutsideIsRefusedAndMonitoringGoesOn)
+{
+    const QString gone = homePath_ + QStringLiteral("Maps/Gone.map");
+    EXPECT_EQ(Run({QStringLiteral("--send"), QStringLiteral("open"), gone}), 1) << "the answer is a failure";
+    ASSERT_TRUE(Printed("Open map: " + gone.toUtf8()));
+
+    // The map that was open is still checked: its service stopping is noticed.
+    listening_.close();
+    EXPECT_TRUE(Printed("Service.map: Open service (127.0.0.1) is down")) << out_.toStdString();
+
+    ASSERT_TRUE(Stop()) << err_.toStdString();
+    err_ += service_.readAllStandardError();
+    EXPECT_TRUE(err_.contains("Gone.map")) << "the error reaches the journal";
+    const QByteArray ini = test::ReadFile(homePath_ + QStringLiteral("Corvix.ini"));
+    EXPECT_TRUE(ini.contains("MapFile=Maps\\Service.map")) << ini.toStdString();
+    EXPECT_FALSE(ini.contains("Gone.map")) << ini.toStdString();
+}
+
 } // namespace
