@@ -16,7 +16,7 @@ namespace {
 // object, so this one descriptor is process-wide; -1 while no watcher lives.
 std::atomic<int> signalPipe{-1};
 
-constexpr int WatchedSignals[] = {SIGTERM, SIGINT};
+constexpr int WatchedSignals[] = {SIGTERM, SIGINT, SIGUSR1, SIGUSR2};
 
 extern "C" void OnStopSignal(int signalNumber)
 {
@@ -79,8 +79,13 @@ void TStopSignalWatcher::OnReadable()
     unsigned char bytes[16];
     ssize_t count;
     while ((count = ::read(readFd_, bytes, sizeof bytes)) > 0) {
-        for (ssize_t i = 0; i < count; ++i)
-            Q_EMIT StopRequested(int(bytes[i]));
+        for (ssize_t i = 0; i < count; ++i) {
+            const int signalNumber = int(bytes[i]);
+            if (signalNumber == SIGUSR1 || signalNumber == SIGUSR2)
+                Q_EMIT PauseRequested(signalNumber == SIGUSR1);
+            else
+                Q_EMIT StopRequested(signalNumber);
+        }
     }
 }
 

@@ -10,7 +10,9 @@ namespace corvix {
 
 // Turns SIGTERM and SIGINT into a Qt signal on the thread that created the
 // watcher, so that a service stops through its event loop instead of being
-// cut off inside whatever it was doing.  The handler only writes the signal
+// cut off inside whatever it was doing.  SIGUSR1 and SIGUSR2 ask for a pause
+// of monitoring and its end ("systemctl kill -s SIGUSR1 corvix.service");
+// while a watcher lives they no longer end the process.  The handler only writes the signal
 // number into a pipe (all a signal handler may safely do); a socket notifier
 // on the pipe's other end emits StopRequested.  One watcher at a time; the
 // previous handlers come back when it is destroyed.
@@ -25,6 +27,8 @@ public:
 
 Q_SIGNALS:
     void StopRequested(int signalNumber);
+    // SIGUSR1: paused = true; SIGUSR2: paused = false.
+    void PauseRequested(bool paused);
 
 private:
     void OnReadable();

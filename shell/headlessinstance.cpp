@@ -98,11 +98,25 @@ void THeadlessInstance::Stop(int signalNumber)
     QCoreApplication::quit();
 }
 
+void THeadlessInstance::SetPaused(bool paused)
+{
+    Checkpoint(paused ? "M.TTS.ServicePause" : "M.TTS.ServiceContinue");
+    if (stopping_ || !core_ || !core_->Initialized())
+        return;
+    // Asked twice, the second request finds the state already as asked.
+    TMonitor& monitor = core_->Monitor();
+    if (monitor.GetPaused() != paused)
+        monitor.SetPaused(paused);
+    out_ << (paused ? "Monitoring paused" : "Monitoring continued") << Qt::endl;
+    SdNotify(paused ? "STATUS=Monitoring paused" : "STATUS=Monitoring");
+}
+
 int THeadlessInstance::Run(TLocalChannelServer& channel, const QStringList& arguments)
 {
     Checkpoint("M.THI.Run");
     TStopSignalWatcher stop;
     connect(&stop, &TStopSignalWatcher::StopRequested, this, &THeadlessInstance::Stop);
+    connect(&stop, &TStopSignalWatcher::PauseRequested, this, &THeadlessInstance::SetPaused);
 
     // The journal gets what a window would show.
     ErrorList().SetEcho([this](const QString& message) { err_ << "Error: " << message << Qt::endl; });

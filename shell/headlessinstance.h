@@ -19,8 +19,9 @@ class TLocalChannelServer;
 // without any window.  It monitors the maps like the windowed program,
 // writes state changes and error-list entries to standard output for the
 // journal, answers no questions (their non-destructive defaults), tells
-// systemd when it is ready, and on SIGTERM or SIGINT saves the settings and
-// the device states and ends cleanly.  On the local channel a restore
+// systemd when it is ready, pauses monitoring on SIGUSR1 and goes on on
+// SIGUSR2, and on SIGTERM or SIGINT saves the settings and the device states
+// and ends cleanly.  On the local channel a restore
 // request is answered with 1, a handed-over map is opened and monitored, and
 // the close request is refused: a service is stopped by its manager.
 class THeadlessInstance : public QObject {
@@ -41,6 +42,7 @@ public:
 private:
     class THost;
     void Stop(int signalNumber);
+    void SetPaused(bool paused);
 
     QTextStream& out_;
     QTextStream& err_;

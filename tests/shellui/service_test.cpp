@@ -284,4 +284,25 @@ TEST_F(RunningService, UnreadableMapFromOutsideIsRefusedAndMonitoringGoesOn)
     EXPECT_FALSE(ini.contains("Gone.map")) << ini.toStdString();
 }
 
+TEST_F(RunningService, PausesOnSigusr1AndContinuesOnSigusr2)
+{
+    ::kill(pid_t(service_.processId()), SIGUSR1);
+    ASSERT_TRUE(Printed("Monitoring paused")) << err_.toStdString();
+    // Paused twice: reported again, nothing else changes.
+    ::kill(pid_t(service_.processId()), SIGUSR1);
+    ASSERT_TRUE(test::WaitUntil([&] {
+        Printed("", 20);
+        return out_.count("Monitoring paused") == 2;
+    }, StartMs));
+
+    // No checks while paused: the service stopping is not noticed (three periods).
+    listening_.close();
+    EXPECT_FALSE(Printed("Open service (127.0.0.1) is down", 3000)) << out_.toStdString();
+
+    ::kill(pid_t(service_.processId()), SIGUSR2);
+    ASSERT_TRUE(Printed("Monitoring continued"));
+    EXPECT_TRUE(Printed("Open service (127.0.0.1) is down")) << out_.toStdString();
+    EXPECT_TRUE(Stop()) << err_.toStdString();
+}
+
 } // namespace
