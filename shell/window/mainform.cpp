@@ -769,6 +769,7 @@ void TTamrixMainForm::closeEvent(QCloseEvent* event)
         return;
     }
     Status(GetItem(QStringLiteral("Closing")));
+    MapView()->RememberPosition(); // the shown map's scroll position joins the recent maps
     core_.SaveSettings();
     if (!CheckAllToClose()) {
         exitRequested_ = false;

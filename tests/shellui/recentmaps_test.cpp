@@ -8,6 +8,7 @@
 #include "core/filenames.h"
 #include "map/maps.h"
 #include "map/mapshistory.h"
+#include "mapview/mapview.h"
 #include "monitor/monitorcycle.h"
 #include "shell/appcore.h"
 #include "shell/window/mainform.h"
@@ -194,6 +195,20 @@ TEST_F(RecentMaps, UnreadableMapFromTheChannelIsRefused)
     ASSERT_TRUE(form_->Closing());
     EXPECT_FALSE(Ini().contains("Gone.map")) << Ini().toStdString();
     EXPECT_TRUE(Ini().contains("MapFile=Maps\\Handed.map"));
+}
+
+TEST_F(RecentMaps, ScrollPositionOfTheShownMapIsKeptAtClose)
+{
+    Start({});
+    form_->resize(260, 200); // smaller than the demo map: it scrolls
+    ASSERT_TRUE(test::WaitUntil([&] {
+        form_->MapView()->SetScrollPosition(QPoint(40, 30));
+        return form_->MapView()->ScrollPosition() == QPoint(40, 30);
+    }, 5000));
+    form_->Exit();
+    ASSERT_TRUE(form_->Closing());
+    const QByteArray ini = Ini();
+    EXPECT_TRUE(ini.mid(ini.indexOf("[Map0]"), 60).contains("Pos=40,30")) << ini.toStdString();
 }
 
 } // namespace
