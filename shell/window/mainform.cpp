@@ -30,6 +30,7 @@
 #include "shell/window/options/cfgform.h"
 #include "shell/window/serviceoptions.h"
 #include "shell/window/trayicons.h"
+#include "shell/window/windowsonscreen.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -117,7 +118,7 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
     Checkpoint("M.TTMF.FormCreate");
     setObjectName(MainFormName);
     setWindowTitle(ProductName);
-    setWindowIcon(TrayIcons::Main(false));
+    setWindowIcon(TrayIcons::Main(0));
     QApplication::setWindowIcon(windowIcon());
     firstRun_ = core_.FirstRun();
 
@@ -162,6 +163,8 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
     if (core_.Initialized())
         MapHooks().RecentMapsChanged = [this] { RebuildReopenMenu(); };
     timerCheck_ = core_.Clock().CreateTimer(IClock::TimerKind::Periodic, [this] { TimerCheckTimer(); });
+    trayAnimation_.setInterval(TrayIcons::PingFrameMs);
+    connect(&trayAnimation_, &QTimer::timeout, this, &TTamrixMainForm::NextTrayFrame);
     setAcceptDrops(true);
 
     initialized_ = true;
@@ -390,7 +393,7 @@ void TTamrixMainForm::CreateTray()
         Exit();
     });
 
-    trayIcon_ = new QSystemTrayIcon(TrayIcons::Main(false), this);
+    trayIcon_ = new QSystemTrayIcon(TrayIcons::Main(0), this);
     trayIcon_->setObjectName(QStringLiteral("RxTrayIcon1"));
     trayIcon_->setContextMenu(trayMenu_);
     connect(trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -474,11 +477,34 @@ void TTamrixMainForm::UpdateTrayIcon()
     const bool visible = config.ShowTrayIcon || (minimized_ && config.MinimizeInTray);
     const bool pinging = core_.Initialized() && core_.Monitor().PingCount() > 0;
     const bool paused = core_.Initialized() && core_.Monitor().GetPaused();
-    trayIcon_->setIcon(pinging ? TrayIcons::Pinging(paused) : TrayIcons::Main(paused));
+    // The shared-files watcher's state joins the picture once the watcher exists.
+    const int index = TrayIcons::MainIndex(0, paused);
+    if (pinging && visible && !closing_) {
+        if (pingFramesIndex_ != index) {
+            pingFrames_ = TrayIcons::PingFrames(index);
+            pingFramesIndex_ = index;
+        }
+        if (!trayAnimation_.isActive()) {
+            pingFrame_ = 0;
+            trayAnimation_.start();
+        }
+        trayIcon_->setIcon(pingFrames_[std::size_t(pingFrame_)]);
+    } else {
+        trayAnimation_.stop();
+        trayIcon_->setIcon(TrayIcons::Main(index));
+    }
     if (TrayUsable())
         trayIcon_->setVisible(visible && !closing_);
     if (!minimized_ && !timerCheck_->IsActive() && initialized_)
         timerCheck_->Start(CheckIntervalMs);
+}
+
+void TTamrixMainForm::NextTrayFrame()
+{
+    if (pingFrames_.empty() || closing_)
+        return;
+    pingFrame_ = (pingFrame_ + 1) % int(pingFrames_.size());
+    trayIcon_->setIcon(pingFrames_[std::size_t(pingFrame_)]);
 }
 
 void TTamrixMainForm::Status(const QString& text)
@@ -505,6 +531,7 @@ void TTamrixMainForm::TimerCheckTimer()
 {
     if (NotReady())
         return;
+    PullWindowsBackOnScreen(this);
     TMonitor& monitor = core_.Monitor();
     panels_[2]->setText(monitor.Counts());
     panels_[3]->setText(TMonitor::FormatCountdown(monitor.RemainingMs()));
@@ -779,6 +806,7 @@ void TTamrixMainForm::closeEvent(QCloseEvent* event)
     }
     closing_ = true;
     timerCheck_->Stop();
+    trayAnimation_.stop();
     trayIcon_->setContextMenu(nullptr);
     trayIcon_->hide();
     MapView()->SetAnimated(false);

@@ -5,10 +5,12 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <QIcon>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -122,6 +124,7 @@ private:
     void UpdateActionsState();
     void UpdatePauseAction();
     bool TrayUsable() const;
+    void NextTrayFrame();
     void ShowNewerVersion(const QString& line);
     QAction* MakeAction(const char* name, const QString& text, const QKeySequence& key = {});
 
@@ -144,6 +147,12 @@ private:
     QMenu* trayMenu_ = nullptr;
     QMenu* menuReopen_ = nullptr;
     std::unique_ptr<IClockTimer> timerCheck_; // the status bar refresh
+    // The checking animation of the tray icon: its frames (built for one
+    // picture index at a time), the frame shown and its 200 ms timer.
+    QTimer trayAnimation_;
+    std::vector<QIcon> pingFrames_;
+    int pingFramesIndex_ = -1;
+    int pingFrame_ = 0;
     TVersionCheck* versionCheck_ = nullptr;
 
     QAction* actNew_ = nullptr;

@@ -1,23 +1,47 @@
 #include "shell/window/trayicons.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
+
+#include <algorithm>
 
 namespace corvix::TrayIcons {
 namespace {
 
-QPixmap Draw(int size, const QColor& disc)
+// The pictures are designed on 16 x 16 pixels and enlarged without
+// smoothing, so that the lamp's pixels keep their exact colour.
+constexpr int Size = 16;
+const QRgb Lamp = qRgb(255, 255, 0);
+const QRgb LampFrame = qRgb(60, 60, 20);
+// The lamp: columns 2 and 3, rows 1 to 11, in a dark frame.
+constexpr int LampLeft = 2, LampRight = 3, LampTop = 1, LampBottom = 11;
+
+QColor WatcherMarker(int state)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+    switch (state) {
+    case 1: return QColor(40, 110, 230);  // current connections
+    case 2: return QColor(240, 140, 20);  // open files
+    default: return QColor(210, 30, 30);  // everybody kicked
+    }
+}
+
+QImage Picture(int index)
+{
+    const bool paused = index >= PausedOffset;
+    const int watcher = index % PausedOffset;
+    const QColor disc = paused ? QColor(128, 128, 128) : QColor(30, 150, 70);
+
+    QImage image(Size, Size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 32.0, size / 32.0);
+    painter.scale(Size / 32.0, Size / 32.0); // drawn in a 32 x 32 design space
     painter.setPen(QPen(disc.darker(160), 1.5));
     painter.setBrush(disc);
     painter.drawEllipse(QRectF(1, 1, 30, 30));
     painter.setPen(QPen(Qt::white, 2));
-    const QPointF top(16, 9), left(9, 22), right(23, 22);
+    const QPointF top(20.5, 9), left(14, 22), right(27, 22);
     painter.drawLine(top, left);
     painter.drawLine(top, right);
     painter.drawLine(left, right);
@@ -25,20 +49,68 @@ QPixmap Draw(int size, const QColor& disc)
     painter.setBrush(Qt::white);
     for (const QPointF& p : {top, left, right})
         painter.drawRect(QRectF(p.x() - 4, p.y() - 3, 8, 6));
-    return pixmap;
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (watcher > 0) {
+        painter.setPen(QColor(20, 20, 20));
+        painter.setBrush(WatcherMarker(watcher));
+        painter.drawRect(11, 11, 4, 4);
+    }
+    painter.end();
+
+    for (int y = LampTop - 1; y <= LampBottom + 1; ++y)
+        for (int x = LampLeft - 1; x <= LampRight + 1; ++x) {
+            const bool inside = x >= LampLeft && x <= LampRight && y >= LampTop && y <= LampBottom;
+            image.setPixel(x, y, inside ? Lamp : LampFrame);
+        }
+    return image;
 }
 
-QIcon Make(const QColor& disc)
+QIcon IconOf(const QImage& image)
 {
     QIcon icon;
-    for (int size : {16, 22, 32, 48})
-        icon.addPixmap(Draw(size, disc));
+    for (int scale : {1, 2, 3})
+        icon.addPixmap(QPixmap::fromImage(
+            image.scaled(Size * scale, Size * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
     return icon;
+}
+
+// The lamp's pixels of rows first..last (columns 2 to 10) go out: they turn
+// transparent, as the white of the original frames did.
+void PutOut(QImage& image, int first, int last)
+{
+    for (int y = first; y <= last; ++y)
+        for (int x = 2; x <= 10; ++x)
+            if (image.pixel(x, y) == Lamp)
+                image.setPixel(x, y, qRgba(0, 0, 0, 0));
 }
 
 } // namespace
 
-QIcon Main(bool paused) { return Make(paused ? QColor(128, 128, 128) : QColor(30, 150, 70)); }
-QIcon Pinging(bool paused) { return Make(paused ? QColor(160, 160, 100) : QColor(220, 180, 20)); }
+QIcon Main(int index) { return IconOf(Picture(std::clamp(index, 0, MainCount - 1))); }
+
+int MainIndex(int watcherState, bool paused)
+{
+    return std::clamp(watcherState, 0, PausedOffset - 1) + (paused ? PausedOffset : 0);
+}
+
+std::vector<QIcon> PingFrames(int index)
+{
+    const QImage picture = Picture(std::clamp(index, 0, MainCount - 1));
+    std::vector<QIcon> frames;
+    frames.reserve(PingFrameCount);
+    frames.push_back(IconOf(picture));
+    QImage draining = picture; // frames 1 to 3 build on each other
+    for (const auto& [first, last] : {std::pair{1, 3}, std::pair{4, 6}, std::pair{7, 11}}) {
+        PutOut(draining, first, last);
+        frames.push_back(IconOf(draining));
+    }
+    for (int first : {4, 7}) { // lighting up again from the top
+        QImage filling = picture;
+        PutOut(filling, first, 11);
+        frames.push_back(IconOf(filling));
+    }
+    return frames;
+}
 
 } // namespace corvix::TrayIcons
