@@ -168,6 +168,7 @@ TEST_F(ConfigIoTest, ShownMapGivesTheSavedLookFileAndEditMode)
 {
     TMap map;
     map.FileName = test::Home() + "Maps/Plant.map"; // inside the program folder: stored relative
+    map.HasFile = true;
     map.EditMode = false;
     map.Appearance.BackGroundColor = clMaroon;
     map.Appearance.Indent = -40;

@@ -205,6 +205,9 @@ TEST_F(MapViewTest, SwitchingMapsKeepsEachScrollPosition)
     TMap* b = NewMap(QStringLiteral("Maps\\B.map"));
     AddLabel(*a, QString(), QRect(0, 0, 3000, 3000), clAqua);
     AddLabel(*b, QString(), QRect(0, 0, 3000, 3000), clYellow);
+    // Positions are kept for maps with a file (the recent maps list only those).
+    ASSERT_TRUE(a->Save());
+    ASSERT_TRUE(b->Save());
     TMapPanel panel;
     Show(panel, QSize(600, 400));
     panel.SelectMap(a, false);
