@@ -101,7 +101,7 @@ TEST_F(MainWindowStatus, TrayIconAnimatesWhileCheckingAndShowsThePause)
     QImage last = Picture(form_->TrayIcon()->icon());
     const QDeadlineTimer window(1200);
     while (!window.hasExpired() && monitor.PingCount() > 0) {
-        test::WaitUntil([] { return false; }, 20);
+        test::ProcessEventsFor(20);
         const QImage now = Picture(form_->TrayIcon()->icon());
         if (now != last) {
             ++changes;
@@ -118,7 +118,7 @@ TEST_F(MainWindowStatus, TrayIconAnimatesWhileCheckingAndShowsThePause)
     ASSERT_TRUE(test::WaitUntil([&] { return monitor.PingCount() == 0; }, 10000));
     const QImage idle = Picture(TrayIcons::Main(0));
     EXPECT_EQ(Picture(form_->TrayIcon()->icon()), idle);
-    test::WaitUntil([] { return false; }, 500);
+    test::ProcessEventsFor(500);
     EXPECT_EQ(Picture(form_->TrayIcon()->icon()), idle) << "no animation without a check";
 
     // Paused: the grey picture.
@@ -151,9 +151,9 @@ TEST_F(MainWindowStatus, StatusTimerPullsOtherWindowsBackOnScreen)
     placed.resize(200, 100);
     placed.show();
     placed.move(-100, 10);
-    test::WaitUntil([] { return false; }, 100);
+    test::ProcessEventsFor(100);
     const QPoint before = placed.frameGeometry().topLeft();
-    test::WaitUntil([] { return false; }, 1200);
+    test::ProcessEventsFor(1200);
     EXPECT_EQ(placed.frameGeometry().topLeft(), before);
 }
 
