@@ -49,6 +49,7 @@
 #include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -309,6 +310,13 @@ void TTamrixMainForm::CreateMenus()
     toolBar->setMovable(false);
     toolBar->addAction(actNew_);
     toolBar->addAction(actOpen_);
+    // The Open button's drop-down: the twin of "&Reopen".
+    popupReopen_ = new QMenu(this);
+    popupReopen_->setObjectName(QStringLiteral("pmReopen"));
+    if (auto* open = qobject_cast<QToolButton*>(toolBar->widgetForAction(actOpen_))) {
+        open->setMenu(popupReopen_);
+        open->setPopupMode(QToolButton::MenuButtonPopup);
+    }
     toolBar->addAction(actSave_);
     toolBar->addAction(actOptions_);
     toolBar->addSeparator();
@@ -569,21 +577,29 @@ void TTamrixMainForm::UpdateActionsState()
 
 void TTamrixMainForm::RebuildReopenMenu()
 {
-    menuReopen_->clear();
-    const auto& items = MapsHistory().Items();
-    for (int i = 0; i < int(items.size()); ++i) {
-        const QString file = items[std::size_t(i)].FileName;
-        QAction* item = menuReopen_->addAction(TMapsHistory::MenuCaption(i, file));
-        item->setStatusTip(QStringLiteral("Reopen a recently closed map"));
-        // The file is read again: it may have changed since it was opened.
-        connect(item, &QAction::triggered, this, [this, file] {
-            if (!NotReady()) {
-                Load(file, true);
-                Reset();
-            }
-        });
+    for (QMenu* menu : {menuReopen_, popupReopen_}) {
+        if (!menu)
+            continue;
+        // The old items go later: the rebuild may run inside one of them.
+        for (QAction* old : menu->actions()) {
+            menu->removeAction(old);
+            old->deleteLater();
+        }
+        const auto& items = MapsHistory().Items();
+        for (int i = 0; i < int(items.size()); ++i) {
+            const QString file = items[std::size_t(i)].FileName;
+            QAction* item = menu->addAction(TMapsHistory::MenuCaption(i, file));
+            item->setStatusTip(QStringLiteral("Reopen a recently closed map"));
+            // The file is read again: it may have changed since it was opened.
+            connect(item, &QAction::triggered, this, [this, file] {
+                if (!NotReady()) {
+                    Load(file, true);
+                    Reset();
+                }
+            });
+        }
+        menu->setEnabled(!items.empty());
     }
-    menuReopen_->setEnabled(!items.empty());
 }
 
 void TTamrixMainForm::RefreshMapView()

@@ -146,6 +146,7 @@ private:
     QSystemTrayIcon* trayIcon_ = nullptr;
     QMenu* trayMenu_ = nullptr;
     QMenu* menuReopen_ = nullptr;
+    QMenu* popupReopen_ = nullptr; // the Open tool button's drop-down
     std::unique_ptr<IClockTimer> timerCheck_; // the status bar refresh
     // The checking animation of the tray icon: its frames (built for one
     // picture index at a time), the frame shown and its 200 ms timer.

@@ -101,6 +101,11 @@ TEST_F(RecentMaps, KeptToTenLiveFilesAfterLoadAndSave)
     EXPECT_FALSE(captions.join(u'|').contains(QStringLiteral("Gone.map")));
     for (const QAction* action : Reopen()->actions())
         EXPECT_EQ(action->statusTip(), QStringLiteral("Reopen a recently closed map"));
+    // The Open button's drop-down lists the same.
+    QStringList popup;
+    for (const QAction* action : form_->findChild<QMenu*>(QStringLiteral("pmReopen"))->actions())
+        popup << action->text();
+    EXPECT_EQ(popup, captions);
 
     // A new map has no file: it is neither listed nor remembered.
     form_->NewProject();
