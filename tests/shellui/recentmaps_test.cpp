@@ -49,7 +49,6 @@ protected:
         core_ = std::make_unique<TAppCore>();
         core_->Start({});
         form_ = std::make_unique<TTamrixMainForm>(*core_, false);
-        form_->SetSaveQuestion([](const QString&) { return QMessageBox::No; });
         form_->InitMinimizedState(true);
     }
 
