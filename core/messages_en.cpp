@@ -250,11 +250,15 @@ const MessageText kEnglishMessages[] = {
     {"Applications", "Applications"},
     {"Remote", "Remote"},
     {"Report", "Report"},
+    {"SMTPTLSError", "Unable to start an encrypted connection to SMTP server %s: %s"},
+    {"SMTPPlainAuthRefused",
+     "SMTP server %s offers no encryption: the password is not sent over a plain connection"},
+    {"SMTPBadHeader", "E-mail not sent: a line break in %s"},
 };
 
 const int kEnglishMessageCount = static_cast<int>(std::size(kEnglishMessages));
 
-static_assert(std::size(kEnglishMessages) == 202,
+static_assert(std::size(kEnglishMessages) == 205,
               "every registered message needs its English text");
 
 } // namespace corvix
