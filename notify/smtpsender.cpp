@@ -183,11 +183,10 @@ void TSmtpSender::OnTimeout()
 
 void TSmtpSender::OnBytesWritten()
 {
-    // A long mail text keeps its step alive while it makes progress.
-    if (!done_ && step_ == Step::DataEnd && socket_->bytesToWrite() > 0)
-        timer_->start(timeouts_.DataBlock);
-    else if (!done_ && step_ == Step::DataEnd && timer_->interval() == timeouts_.DataBlock)
-        timer_->start(timeouts_.DataEnd);
+    // While the mail text drains, each piece written restarts the block
+    // time-out; once all is out, the wait for the final reply begins.
+    if (!done_ && step_ == Step::DataEnd)
+        timer_->start(socket_->bytesToWrite() > 0 ? timeouts_.DataBlock : timeouts_.DataEnd);
 }
 
 void TSmtpSender::HandleReply(const TSmtpReply& reply)

@@ -229,6 +229,20 @@ TEST(SmtpSender, DeliversOneTransactionPerRecipientOnARealServer)
     EXPECT_TRUE(second.endsWith(QLatin1String("\r\n\r\nprinter wakes up\r\n\r\n")));
 }
 
+TEST(SmtpSender, ALargeMailIsWrittenCompletely)
+{
+    AioSmtpServer server;
+    ASSERT_TRUE(server.Start(QStringLiteral("plain"), false));
+    QStringList lines;
+    for (int i = 0; i < 20000; ++i)
+        lines << QStringLiteral("%1 ").arg(i, 6, 10, QLatin1Char('0')) + QString(93, QLatin1Char('x'));
+    const Outcome outcome = Send(Cfg(server.Port()), {{QStringLiteral("ops@example.org"), lines}});
+    EXPECT_TRUE(outcome.ok) << outcome.error.toStdString();
+    ASSERT_EQ(server.Mails().size(), 1);
+    const QString data = server.Mails()[0][QStringLiteral("data")].toString();
+    EXPECT_TRUE(data.endsWith(QLatin1String("\r\n\r\n") + lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n\r\n")));
+}
+
 TEST(SmtpSender, LogsInOverStartTlsWithTheConfiguredAuthority)
 {
     TestCertificate cert;
