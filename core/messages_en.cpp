@@ -227,6 +227,10 @@ const MessageText kEnglishMessages[] = {
     {"IncorrectSMTPAddress", "Incorrect address of SMTP server: %s"},
     {"TCPSocketError", "Unable to create TCP/IP socket for email notification"},
     {"UnableToConnectToSMTP", "Unable to connect to SMTP server: %s"},
+    {"SMTPTLSError", "Unable to start an encrypted connection to SMTP server %s: %s"},
+    {"SMTPPlainAuthRefused",
+     "SMTP server %s offers no encryption: the password is not sent over a plain connection"},
+    {"SMTPBadHeader", "E-mail not sent: a line break in %s"},
     {"ClearAddressesList", "Clear addresses list?"},
     {"UndoChangesConfirm", "Undo all changes?"}, // no fixed text
     {"EnterUserName", "Enter user name"}, // no fixed text
@@ -250,10 +254,6 @@ const MessageText kEnglishMessages[] = {
     {"Applications", "Applications"},
     {"Remote", "Remote"},
     {"Report", "Report"},
-    {"SMTPTLSError", "Unable to start an encrypted connection to SMTP server %s: %s"},
-    {"SMTPPlainAuthRefused",
-     "SMTP server %s offers no encryption: the password is not sent over a plain connection"},
-    {"SMTPBadHeader", "E-mail not sent: a line break in %s"},
 };
 
 const int kEnglishMessageCount = static_cast<int>(std::size(kEnglishMessages));
