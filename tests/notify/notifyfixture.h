@@ -10,6 +10,8 @@
 
 #include "tests/support/testenv.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace corvix::test {
@@ -31,6 +33,8 @@ protected:
         Maps().FreeAndClear();
         SetCurrentMap(nullptr);
         ErrorList().TakeErrors();
+        for (const char* name : {"Notification.ini", "Notification.log", "Notification.htm"})
+            QFile::remove(Home() + QString::fromLatin1(name));
     }
     void TearDown() override
     {
