@@ -117,11 +117,12 @@ void TNotificationLog::DoLog(QStringList batch)
     writerBusy_ = true;
     reportBusy_ = true;
     writtenOnce_ = true;
-    thread_ = QThread::create([this, batch = std::move(batch), settings = settings_,
+    thread_ = QThread::create([this, batch = std::move(batch), settings = settings_, templateFile = templateFile_,
                                created = QDateTime::currentDateTime()]() mutable {
-        Write(std::move(batch), std::move(settings), created);
+        Write(std::move(batch), std::move(settings), templateFile, created);
     });
     QThread* thread = thread_;
+    thread->setParent(this); // freed with the log at the latest, after the wait
     connect(thread, &QThread::finished, this, [this, thread] {
         thread->deleteLater();
         if (thread_ == thread)
@@ -141,7 +142,7 @@ void TNotificationLog::PostError(const QString& message)
 // The writer thread.  While it runs it alone changes lines_; the main
 // thread reads them only once reportBusy_ is cleared, and clears them only
 // once the thread has ended.
-void TNotificationLog::Write(QStringList batch, TLogSettings settings, QDateTime created)
+void TNotificationLog::Write(QStringList batch, TLogSettings settings, QString templateFile, QDateTime created)
 {
     QThread::msleep(50 + QRandomGenerator::global()->bounded(100));
     const bool removed = PurgeLog(lines_, settings.DeleteOlderThan, created);
@@ -164,7 +165,7 @@ void TNotificationLog::Write(QStringList batch, TLogSettings settings, QDateTime
     QMetaObject::invokeMethod(this, [this] { reportBusy_ = false; }, Qt::QueuedConnection);
     if (settings.ShowOnWebPage) {
         QString error;
-        if (!GenerateNotificationReport(lines_, settings.HTMLFile, error, templateFile_))
+        if (!GenerateNotificationReport(lines_, settings.HTMLFile, error, templateFile))
             PostError(error);
     }
 }

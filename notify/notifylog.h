@@ -88,7 +88,7 @@ Q_SIGNALS:
     void Written();
 
 private:
-    void Write(QStringList batch, TLogSettings settings, QDateTime created);
+    void Write(QStringList batch, TLogSettings settings, QString templateFile, QDateTime created);
     void PostError(const QString& message);
 
     QString fileName_;

@@ -3,6 +3,7 @@
 #include "core/inifile.h"
 #include "map/device.h"
 #include "notify/notificationini.h"
+#include "notify/notifymodule.h"
 
 #include <QFile>
 
@@ -188,6 +189,35 @@ TEST_F(NotificationIni, FailedSaveKeepsTheOldFileAndIsReported)
     ASSERT_EQ(ErrorList().Entries().size(), 1);
     EXPECT_FALSE(ErrorList().Entries().first().contains("secret"));
     EXPECT_TRUE(ReadFile(IniPath()).contains("MessageTimeOut=44"));
+}
+
+} // namespace
+} // namespace corvix::test
+
+namespace corvix::test {
+namespace {
+
+// Start and end of a run: rules and settings from the file, the log read,
+// and everything written back.
+TEST_F(NotificationIni, ModuleStartsFromTheFilesAndSavesBack)
+{
+    SetCurrentMap(LoadMap("A.map", {{7, "10.0.0.7", "Seven"}}));
+    WriteHomeFile("Notification.ini", "[Config]\r\n DeleteOlderThan=2\r\n"
+                                      "[N0]\r\n GroupID=1\r\n[N1]\r\n Map=Maps\\A.map\r\n DeviceID=7\r\n");
+    WriteHomeFile("Notification.log", "- 2026-01-01 10:00:00\tWeb is down\r\n");
+    TNotificationModule module;
+    module.Init();
+    EXPECT_EQ(module.Config().DeleteOlderThan, 2);
+    EXPECT_EQ(module.LogSettings().DeleteOlderThan, 2);
+    ASSERT_EQ(module.Rules().Count(), 2);
+    EXPECT_TRUE(module.Rules().Get(0)->ForDevice);
+    EXPECT_EQ(module.Log().Lines().size(), 1);
+    module.LinkNotifications();
+    EXPECT_EQ(CurrentMap()->Devices.FindById(7)->Rules.size(), 1u);
+
+    module.Config().MessageTimeOut = 9;
+    ASSERT_TRUE(module.Save());
+    EXPECT_TRUE(ReadFile(Home() + "Notification.ini").contains("MessageTimeOut=9"));
 }
 
 } // namespace

@@ -148,6 +148,20 @@ TEST_F(NotifyLog, BatchWhileWritingIsDroppedWithOneEntry)
     EXPECT_EQ(FileLines(), QStringList{first});
 }
 
+// The program may end while a batch is written: the batch still reaches
+// the file and nothing is left behind.
+TEST_F(NotifyLog, EndingWhileWritingFinishesTheBatch)
+{
+    const QString last = Line('-', now, "last");
+    {
+        TNotificationLog log;
+        log.Init();
+        log.DoLog({last});
+        EXPECT_TRUE(log.WriterBusy());
+    }
+    EXPECT_EQ(FileLines(), QStringList{last});
+}
+
 TEST_F(NotifyLog, SizeWarningAboveOneMegabyte)
 {
     for (qint64 size : {TNotificationLog::SizeWarning, TNotificationLog::SizeWarning + 1}) {
