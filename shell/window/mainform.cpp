@@ -52,6 +52,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace corvix {
 
@@ -113,6 +115,18 @@ private:
     TTamrixMainForm& form_;
 };
 
+// Marks a question or dialog of the window as open for as long as it lives.
+class TTamrixMainForm::TModalScope {
+public:
+    explicit TModalScope(TTamrixMainForm& form) : form_(form) { ++form_.modalDepth_; }
+    ~TModalScope() { --form_.modalDepth_; }
+    TModalScope(const TModalScope&) = delete;
+    TModalScope& operator=(const TModalScope&) = delete;
+
+private:
+    TTamrixMainForm& form_;
+};
+
 TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* parent)
     : QMainWindow(parent), core_(core), runAsService_(runAsService), host_(std::make_unique<THost>(*this))
 {
@@ -166,6 +180,8 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
     timerCheck_ = core_.Clock().CreateTimer(IClock::TimerKind::Periodic, [this] { TimerCheckTimer(); });
     trayAnimation_.setInterval(TrayIcons::PingFrameMs);
     connect(&trayAnimation_, &QTimer::timeout, this, &TTamrixMainForm::NextTrayFrame);
+    deferTimer_.setInterval(50);
+    connect(&deferTimer_, &QTimer::timeout, this, &TTamrixMainForm::RunDeferred);
     setAcceptDrops(true);
 
     initialized_ = true;
@@ -230,6 +246,7 @@ void TTamrixMainForm::CreateActions()
         const TShownMap shown = UpOneMap();
         if (shown.Map)
             SelectMap(shown.Map, shown.IsNew);
+        Reset();
     });
     connect(actPing_, &QAction::triggered, this, [this] {
         if (!NotReady() && core_.Monitor().PingCount() == 0)
@@ -436,7 +453,14 @@ void TTamrixMainForm::MinimizeMainForm()
 {
     Checkpoint("M.TTMF.MinimizeMainForm");
     MapView()->SetAnimated(false);
-    if (Config().MinimizeInTray && TrayUsable()) {
+    // Hidden only when the tray icon really shows: it is then the way back.
+    bool toTray = Config().MinimizeInTray && TrayUsable();
+    if (toTray) {
+        minimized_ = true;
+        UpdateTrayIcon();
+        toTray = trayIcon_->isVisible();
+    }
+    if (toTray) {
         hide();
         if (firstRun_) {
             firstRun_ = false;
@@ -533,6 +557,9 @@ void TTamrixMainForm::Reset()
     setWindowTitle(caption);
     if (trayIcon_)
         trayIcon_->setToolTip(caption);
+    // Every map switch passes here: the tool bar button follows the
+    // remembered previous map.
+    actBack_->setEnabled(CanGoUpOneMap());
 }
 
 void TTamrixMainForm::TimerCheckTimer()
@@ -642,6 +669,7 @@ bool TTamrixMainForm::CheckForSave()
     if (!map || !NeedSave(*map))
         return true;
     Status(GetItem(QStringLiteral("ThereAreChanges")));
+    TModalScope modal(*this);
     switch (AskQuestion(GetItem(QStringLiteral("SaveChanges")), QuestionButtons::YesNoCancel, Answer::Yes)) {
     case Answer::Yes:
         return Save();
@@ -676,6 +704,7 @@ bool TTamrixMainForm::SaveAs()
     Status(GetItem(QStringLiteral("SavingAs")));
     const QString current = AbsoluteFileName(map->FileName);
     QString name;
+    TModalScope modal(*this);
     if (saveChooser_) {
         name = saveChooser_(current);
     } else {
@@ -720,9 +749,11 @@ void TTamrixMainForm::Open()
         return;
     Status(GetItem(QStringLiteral("Opening")));
     const TMap* map = CurrentMap();
+    std::optional<TModalScope> modal(std::in_place, *this);
     const QString name = QFileDialog::getOpenFileName(
         this, QString(), map && map->HasFile ? AbsoluteFileName(map->FileName) : AbsoluteFolder(QStringLiteral("Maps")),
         QStringLiteral("Network maps (*.map);;All files (*)"));
+    modal.reset();
     if (!name.isEmpty())
         Load(name, true);
     Reset();
@@ -775,6 +806,10 @@ bool TTamrixMainForm::CheckAllToClose()
     Checkpoint("M.TTMF.CheckAllToClose");
     TMap* shown = CurrentMap();
     for (TMap* map : documents::MapsNeedingSave()) {
+        // Saving an earlier map onto this map's file frees this one (the
+        // loaded copies of a file are merged); its pointer is only compared.
+        if (!Maps().Contains(map) || map->Closed || !NeedSave(*map))
+            continue;
         SelectMap(map, false);
         if (!CheckForSave())
             return false;
@@ -820,6 +855,39 @@ void TTamrixMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    CloseDown();
+    event->accept();
+}
+
+bool TTamrixMainForm::EndSession(bool mayAsk)
+{
+    Checkpoint("M.TTMF.WMQueryEndSession");
+    if (NotReady() || runAsService_)
+        return true;
+    exitRequested_ = true;
+    if (mayAsk) {
+        close(); // the close sequence with its questions; "Cancel" keeps the program
+        return closing_;
+    }
+    if (ModalOpen()) {
+        // A question is open on the stack below: the close must not pull
+        // the maps away under it.  It runs once the question has returned.
+        endSessionDeferred_ = true;
+        deferTimer_.start();
+        RunDeferred();
+        return true;
+    }
+    // Nobody to ask: the settings and the device states are kept, the maps
+    // stay as they were last saved.
+    Status(GetItem(QStringLiteral("Closing")));
+    core_.SaveSettings();
+    CloseDown();
+    hide();
+    return true;
+}
+
+void TTamrixMainForm::CloseDown()
+{
     closing_ = true;
     timerCheck_->Stop();
     trayAnimation_.stop();
@@ -832,7 +900,6 @@ void TTamrixMainForm::closeEvent(QCloseEvent* event)
     // The settings once more: the map questions may have changed the shown map.
     core_.SaveSettings();
     core_.Release();
-    event->accept();
     QCoreApplication::quit();
 }
 
@@ -890,36 +957,92 @@ TChannelAnswer TTamrixMainForm::HandleChannel(const TChannelRequest& request)
     TChannelAnswer answer;
     switch (request.Message) {
     case RestoreMessage:
-        if (!NotReady()) {
-            ShowAppMainForm();
-            answer.Result = 1;
-        }
+        if (NotReady())
+            return answer;
+        answer.Result = 1;
         break;
     case OpenFileMessage:
         // A map that cannot be read is refused: the shown map stays.
-        if (!NotReady() && QFileInfo(request.Text).isAbsolute() && documents::CanReadMap(request.Text)) {
-            Load(request.Text, true);
-            Reset();
-            answer.Result = 1;
-        }
+        if (NotReady() || !QFileInfo(request.Text).isAbsolute() || !documents::CanReadMap(request.Text))
+            return answer;
+        answer.Result = 1;
         break;
     case CloseRequestMessage:
-        if (!NotReady() && !closeRequestReceived_) {
-            closeRequestReceived_ = true;
-            answer.Result = 1;
-            // After the answer went out: the close sequence may ask questions.
-            QTimer::singleShot(0, this, [this] {
-                if (runAsService_)
-                    return;
-                exitRequested_ = true;
-                close();
-            });
-        }
+        if (NotReady() || closeRequestReceived_)
+            return answer;
+        closeRequestReceived_ = true;
+        answer.Result = 1;
+        break;
+    default:
+        return answer;
+    }
+    if (ModalOpen() || !deferredRequests_.empty()) {
+        deferredRequests_.push_back(request); // in the order they came
+        deferTimer_.start();
+    } else {
+        RunChannelRequest(request);
+    }
+    return answer;
+}
+
+bool TTamrixMainForm::ModalOpen() const { return modalDepth_ > 0 || QApplication::activeModalWidget() != nullptr; }
+
+void TTamrixMainForm::RunChannelRequest(const TChannelRequest& request)
+{
+    switch (request.Message) {
+    case RestoreMessage:
+        ShowAppMainForm();
+        break;
+    case OpenFileMessage:
+        Load(request.Text, true);
+        Reset();
+        break;
+    case CloseRequestMessage:
+        // After the answer went out: the close sequence may ask questions.
+        QTimer::singleShot(0, this, [this] {
+            if (runAsService_ || NotReady())
+                return;
+            exitRequested_ = true;
+            close();
+        });
         break;
     default:
         break;
     }
-    return answer;
+}
+
+void TTamrixMainForm::RunDeferred()
+{
+    if (NotReady()) {
+        deferTimer_.stop();
+        deferredRequests_.clear();
+        return;
+    }
+    if (ModalOpen()) {
+        // The end of the session does not wait for the user: an open dialog
+        // is closed (its "Cancel"), then the program ends.
+        if (endSessionDeferred_)
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        return;
+    }
+    deferTimer_.stop();
+    if (std::exchange(endSessionDeferred_, false)) {
+        deferredRequests_.clear();
+        EndSession(false);
+        return;
+    }
+    // One at a time: a request may itself show a message (a map that cannot
+    // be read), and the rest waits for that too.
+    while (!deferredRequests_.empty() && !NotReady()) {
+        if (ModalOpen()) {
+            deferTimer_.start();
+            return;
+        }
+        const TChannelRequest request = deferredRequests_.front();
+        deferredRequests_.pop_front();
+        RunChannelRequest(request);
+    }
 }
 
 // ---- start-up extras
@@ -952,7 +1075,11 @@ bool TTamrixMainForm::ShowOptions(int page)
     // OK has stored, saved and applied the logon start already; what the
     // running program keeps in its own objects follows here.
     TServiceOptionsHost host;
-    const bool confirmed = ChangeData(host, this, page);
+    bool confirmed = false;
+    {
+        TModalScope modal(*this);
+        confirmed = ChangeData(host, this, page);
+    }
     if (confirmed && !NotReady()) {
         core_.ApplySettings();
         UpdateTrayIcon();
@@ -968,6 +1095,7 @@ void TTamrixMainForm::ShowNewerVersion(const QString& line)
     if (NotReady())
         return;
     const QString question = Fill(GetItem(QStringLiteral("NewerVersion")), line);
+    TModalScope modal(*this);
     if (AskUser(question, true))
         QDesktopServices::openUrl(QUrl(TAppCore::VersionPageUrl()));
 }

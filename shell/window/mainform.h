@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QTimer>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -80,8 +81,17 @@ public:
     // "E&xit": a real close (the close sequence may still be cancelled).
     void Exit();
 
+    // The end of the session (log-off, shutdown, SIGTERM): a real exit.  With
+    // mayAsk the unsaved maps are offered for saving as on "E&xit" and false
+    // means the user cancelled; without, the settings and the device states
+    // are saved and nothing is asked.
+    bool EndSession(bool mayAsk);
+
     // The local channel's requests (restore, open a map, close request).
+    // While a question or dialog of ours is open they wait and run after it
+    // closed: opening a map meanwhile would change the map being asked about.
     TChannelAnswer HandleChannel(const TChannelRequest& request);
+    bool ModalOpen() const;
 
     // Start at logon as the settings say, and the check for a newer version
     // when it is switched on.
@@ -114,12 +124,18 @@ protected:
 
 private:
     class THost;
+    class TModalScope;
+    void RunChannelRequest(const TChannelRequest& request);
+    void RunDeferred();
     void CreateActions();
     void CreateMenus();
     void CreateCentre();
     void CreateStatusBar();
     void CreateTray();
     void MapSelected(TMap* map, bool changed, bool force, bool wasClosed);
+    // The end of the close sequence once closing is certain: timers and
+    // tray off, the core released, the event loop told to quit.
+    void CloseDown();
     void RebuildReopenMenu();
     void UpdateActionsState();
     void UpdatePauseAction();
@@ -154,6 +170,10 @@ private:
     std::vector<QIcon> pingFrames_;
     int pingFramesIndex_ = -1;
     int pingFrame_ = 0;
+    int modalDepth_ = 0;
+    std::deque<TChannelRequest> deferredRequests_;
+    bool endSessionDeferred_ = false;
+    QTimer deferTimer_; // runs what waited for the open dialog
     TVersionCheck* versionCheck_ = nullptr;
 
     QAction* actNew_ = nullptr;

@@ -5,11 +5,13 @@
 #include "core/userinterface.h"
 #include "core/ui/languagefiles.h"
 #include "platform/localchannel.h"
+#include "platform/stopsignals.h"
 #include "shell/appcore.h"
 #include "shell/window/debugform.h"
 #include "shell/window/mainform.h"
 
 #include <QMessageBox>
+#include <QSessionManager>
 
 #include <exception>
 
@@ -94,6 +96,18 @@ int RunWindowed(const QStringList& arguments, TLocalChannelServer& channel)
         const bool showSwitch = arguments.contains(QStringLiteral("-show"), Qt::CaseInsensitive);
         form.InitMinimizedState(showSwitch);
         form.GeneralInit();
+        // Log-off and shutdown: the maps are offered for saving when the
+        // session manager lets us ask; a "Cancel" there cancels the log-off,
+        // so no unsaved change is lost without the user saying so.
+        QObject::connect(qApp, &QGuiApplication::commitDataRequest, &form, [&form](QSessionManager& manager) {
+            if (!form.EndSession(manager.allowsInteraction()))
+                manager.cancel();
+            manager.release();
+        });
+        // SIGTERM and SIGINT end the program through its event loop with the
+        // settings and device states saved.
+        TStopSignalWatcher stop;
+        QObject::connect(&stop, &TStopSignalWatcher::StopRequested, &form, [&form] { form.EndSession(false); });
         code = QApplication::exec();
         channel.SetHandler({});
     }

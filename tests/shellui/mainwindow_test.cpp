@@ -7,15 +7,24 @@
 
 #include "core/config.h"
 #include "core/errorlist.h"
+#include "core/errorreport.h"
 #include "core/filenames.h"
 #include "core/userinterface.h"
 #include "map/maps.h"
 #include "monitor/addresscache.h"
 #include "monitor/monitorcycle.h"
+#include "platform/localchannel.h"
 #include "shell/appcore.h"
 #include "shell/window/mainform.h"
+#include "shell/window/windowstart.h"
 #include "mapview/mapview.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QFileInfo>
 #include <QAction>
 #include <QImage>
@@ -238,6 +247,32 @@ TEST_F(MainWindow, YesSavesBeforeClosing)
     EXPECT_TRUE(test::ReadFile(test::Home() + QStringLiteral("Maps/Demo.map")).contains("Top=120"));
 }
 
+TEST_F(MainWindow, SavingAnUnnamedMapOntoALaterOpenMapDuringExit)
+{
+    test::WriteHomeFile(QStringLiteral("Maps/Other.map"),
+                        "[Device0]\n Name=Other device\n Left=20\n Top=20\n Group=0\n ID=0\n Address=127.0.0.1\n");
+    form_->CloseAllMaps();
+    TMap* unnamed = CurrentMap();
+    ASSERT_FALSE(unnamed->HasFile);
+    OnChanged(*unnamed);
+    form_->Load(test::Home() + QStringLiteral("Maps/Other.map"), false);
+    TMap* other = CurrentMap();
+    ASSERT_NE(other, unnamed);
+    ASSERT_GT(Maps().IndexOf(other), Maps().IndexOf(unnamed)) << "the named map comes later in the close loop";
+    other->Devices.Get(0)->Move(5, 0);
+    OnChanged(*other);
+    ASSERT_TRUE(NeedSave(*unnamed) && NeedSave(*other));
+
+    // "Yes" for the unnamed map, saved onto the later map's file: that map
+    // is merged away and is not asked about (nor touched) any more.
+    questions_.Answer(Answer::Yes);
+    form_->SetSaveFileChooser([](const QString&) -> QString { return test::Home() + QStringLiteral("Maps/Other.map"); });
+    form_->Exit();
+    EXPECT_EQ(questions_.Questions.size(), 1);
+    EXPECT_TRUE(form_->Closing());
+    EXPECT_FALSE(test::ReadFile(test::Home() + QStringLiteral("Maps/Other.map")).contains("Other device"));
+}
+
 TEST_F(MainWindow, CloseButtonMinimisesWhenAskedAndNeverHidesWithoutATray)
 {
     Config().MinimizeOnClose = true;
@@ -248,6 +283,96 @@ TEST_F(MainWindow, CloseButtonMinimisesWhenAskedAndNeverHidesWithoutATray)
     EXPECT_TRUE(form_->isVisible());
     form_->ShowAppMainForm();
     EXPECT_FALSE(form_->Minimized());
+}
+
+TEST_F(MainWindow, EscapeMinimisesAndKeepsTheWindowReachable)
+{
+    Config().MinimizeByESC = true;
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form_.get();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    EXPECT_TRUE(form_->Minimized());
+    // Offscreen there is no tray: minimised to the task bar, never hidden.
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_FALSE(form_->MapView()->AnimationEnabled());
+    form_->ShowAppMainForm();
+    EXPECT_TRUE(form_->MapView()->AnimationEnabled());
+}
+
+TEST_F(MainWindow, SessionEndWithoutQuestionsKeepsSettingsAndStates)
+{
+    Device(QStringLiteral("Router"))->Move(0, 10);
+    OnChanged(*CurrentMap());
+    QFile::remove(test::Home() + QStringLiteral("Status.dat"));
+    test::WriteHomeFile(QStringLiteral("Corvix.ini"), "[Config]\nPingPeriod=2\n");
+    const QByteArray map = test::ReadFile(test::Home() + QStringLiteral("Maps/Demo.map"));
+    EXPECT_TRUE(form_->EndSession(false));
+    EXPECT_TRUE(questions_.Questions.isEmpty());
+    EXPECT_TRUE(form_->Closing());
+    EXPECT_TRUE(core_->Closing());
+    EXPECT_TRUE(QFileInfo::exists(test::Home() + QStringLiteral("Status.dat")));
+    EXPECT_TRUE(test::ReadFile(test::Home() + QStringLiteral("Corvix.ini")).contains("MinimizeOnClose=0"));
+    EXPECT_EQ(test::ReadFile(test::Home() + QStringLiteral("Maps/Demo.map")), map) << "no unasked save";
+}
+
+TEST_F(MainWindow, SessionEndAsksAndCancelKeepsTheProgram)
+{
+    Device(QStringLiteral("Router"))->Move(0, 10);
+    OnChanged(*CurrentMap());
+    questions_.Answer(Answer::Cancel);
+    EXPECT_FALSE(form_->EndSession(true)) << "the log-off is cancelled with the question";
+    EXPECT_FALSE(form_->Closing());
+    questions_.Answer(Answer::Yes);
+    EXPECT_TRUE(form_->EndSession(true));
+    EXPECT_TRUE(form_->Closing());
+    EXPECT_TRUE(test::ReadFile(test::Home() + QStringLiteral("Maps/Demo.map")).contains("Top=120"));
+}
+
+// A second start hands a map over while the save question is open: the
+// question and its "Yes" stay with the map they were asked about.
+TEST_F(MainWindow, ChannelRequestWaitsForTheOpenQuestion)
+{
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    QString error;
+    const QString folder = ChannelFolder(&error);
+    ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
+    TLocalChannelServer channel;
+    ASSERT_EQ(channel.Claim(folder), TLocalChannelServer::ClaimResult::Listening);
+    channel.SetHandler([this](const TChannelRequest& request) { return form_->HandleChannel(request); });
+
+    TMap* demo = CurrentMap();
+    Device(QStringLiteral("Router"))->Move(0, 10);
+    OnChanged(*demo);
+    const QString servers = test::Home() + QStringLiteral("Maps/Demo Servers.map");
+    const QByteArray serversBefore = test::ReadFile(servers);
+
+    InstallWindowedUserInterface(); // the real message box
+    bool handedOver = false;
+    TMap* askedAbout = nullptr;
+    QTimer answerer;
+    answerer.setInterval(20);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        answerer.stop();
+        handedOver = test::RunWhileServing([&] {
+                         return SendChannelRequest(folder, {OpenFileMessage, 0, servers});
+                     }).Answer.Result == 1;
+        askedAbout = CurrentMap();
+        box->button(QMessageBox::Yes)->click();
+    });
+    answerer.start();
+    form_->CloseMap();
+    EXPECT_TRUE(handedOver);
+    EXPECT_EQ(askedAbout, demo) << "the shown map stayed while the question was open";
+    EXPECT_TRUE(test::ReadFile(test::Home() + QStringLiteral("Maps/Demo.map")).contains("Top=120"));
+    EXPECT_EQ(test::ReadFile(servers), serversBefore);
+    // Afterwards the handed-over map is opened.
+    ASSERT_TRUE(test::WaitUntil([&] { return CurrentMap()->FileName == QStringLiteral("Maps\\Demo Servers.map"); }, 5000));
+    channel.Close();
+    SetErrorReportSink({});
 }
 
 TEST_F(MainWindow, ChannelRequests)
@@ -301,6 +426,28 @@ TEST_F(MainWindow, DocumentCommands)
     EXPECT_EQ(CurrentMap(), demo) << "the loaded map comes back to its tab";
     EXPECT_EQ(form_->Tabs()->count(), 2);
     EXPECT_TRUE(questions_.Questions.isEmpty());
+}
+
+TEST_F(MainWindow, UpOneMapOnlyWithAPreviousMap)
+{
+    QAction* back = form_->findChild<QAction*>(QStringLiteral("actBack"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->isEnabled()) << "nothing to go back to on a fresh start";
+
+    // A start that remembers the map it came from.
+    form_.reset();
+    core_->Release();
+    test::WriteHomeFile(QStringLiteral("Corvix.ini"), "[Config]\nPingPeriod=2\nPingTimeOut=1\nMinimizeOnClose=0\n"
+                                                      "MapFile=Maps\\Demo.map\nPrevMapFile=Maps\\Demo Servers.map\n");
+    core_ = std::make_unique<TAppCore>();
+    core_->Start({});
+    form_ = std::make_unique<TTamrixMainForm>(*core_, false);
+    form_->InitMinimizedState(true);
+    back = form_->findChild<QAction*>(QStringLiteral("actBack"));
+    ASSERT_TRUE(back->isEnabled());
+    back->trigger();
+    EXPECT_EQ(CurrentMap()->FileName, QStringLiteral("Maps\\Demo Servers.map"));
+    EXPECT_FALSE(back->isEnabled());
 }
 
 TEST_F(MainWindow, ErrorIndicatorShowsWithTheFirstError)
