@@ -39,6 +39,24 @@ TShownMap LoadMapForShow(const QString& name, bool force)
     return shown;
 }
 
+TShownMap LoadMapTextForShow(const QString& name, bool force, const QString* text)
+{
+    Checkpoint("MFU.TTMF.LoadText");
+    TShownMap shown;
+    shown.Map = Maps().FindLoaded(name);
+    if (!shown.Map) {
+        shown.Map = Maps().Add(std::make_unique<TMap>());
+        shown.Map->LoadText(name, text, true);
+        shown.IsNew = true;
+    } else if (force) {
+        shown.Map->LoadText(shown.Map->FileName, text, true);
+        shown.IsNew = true;
+    }
+    if (shown.IsNew)
+        UpdateMaps();
+    return shown;
+}
+
 TShownMap OpenLinkedMap(TDevice& device)
 {
     Checkpoint("MFU.TTMF.OpenLinkedMap");

@@ -28,6 +28,11 @@ struct TShownMap {
 // loaded yet, reloaded when force is set; maps it links to are loaded too.
 TShownMap LoadMapForShow(const QString& name, bool force);
 
+// LoadMapForShow with the file's text read elsewhere (null: unreadable):
+// the loaded map of that name takes the text when force is set, else it is
+// shown as it is; a map not loaded yet is created from the text.
+TShownMap LoadMapTextForShow(const QString& name, bool force, const QString* text);
+
 // Open on a device that opens a map: remembers the shown map as the
 // previous one (one level, the "PrevMapFile" setting) and gives the linked
 // map.  Null (and nothing remembered) for any other device.

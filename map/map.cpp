@@ -189,6 +189,25 @@ bool TMap::Load(const QString& nameGiven, bool showError)
     return true;
 }
 
+bool TMap::LoadText(const QString& nameGiven, const QString* text, bool showError)
+{
+    Checkpoint("MU.TM.LoadText");
+    const QString name = nameGiven;
+    DoNew();
+    SetFileName(name);
+    HasFile = true;
+    if (!text) {
+        if (showError)
+            AddError(FormatMessage(GetItem(QStringLiteral("UnableToReadFile")),
+                                   {RedactFtpPassword(AbsoluteFileName(FileName))}));
+        return false;
+    }
+    TMyIniFile ini(FileName);
+    ini.LoadFromText(*text);
+    ReadFrom(ini, LastStatus());
+    return true;
+}
+
 void TMap::ReadFrom(TMyIniFile& ini, const TLastStatus* status)
 {
     Checkpoint("MU.TM.ReadFrom");

@@ -64,6 +64,9 @@ public:
     // Device states come from the status file, when one is open.
     bool Load(const QString& name, bool showError);
     bool Reload(bool showError) { return Load(FileName, showError); }
+    // Load with the file's text read elsewhere (an FTP map read on a worker
+    // thread); a null text is a file that could not be read.
+    bool LoadText(const QString& name, const QString* text, bool showError);
 
     // Reads the objects of a parsed map file (DoNew not included).  status
     // may be null: every device then reads as "no result".

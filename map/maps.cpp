@@ -32,16 +32,23 @@ std::unique_ptr<TLastStatus>& LastStatusSlot()
 TMap* TMaps::GetMap(const QString& name, bool& created, bool showError)
 {
     Checkpoint("MU.TM.GetMap");
-    const QString lower = AbsoluteFileName(name).toLower();
-    for (const auto& map : *this)
-        if (map->HasFile && map->LowerName == lower) {
-            created = false;
-            return map.get();
-        }
+    if (TMap* loaded = FindLoaded(name)) {
+        created = false;
+        return loaded;
+    }
     TMap* map = Add(std::make_unique<TMap>());
     map->Load(name, showError);
     created = true;
     return map;
+}
+
+TMap* TMaps::FindLoaded(const QString& name) const
+{
+    const QString lower = AbsoluteFileName(name).toLower();
+    for (const auto& map : *this)
+        if (map->HasFile && map->LowerName == lower)
+            return map.get();
+    return nullptr;
 }
 
 TMap* TMaps::Find(int mapId) const

@@ -23,6 +23,8 @@ public:
         bool created = false;
         return GetMap(name, created, showError);
     }
+    // The loaded map of that file, or null; never loads.
+    TMap* FindLoaded(const QString& name) const;
     // Bisection by MapId; null when absent.
     TMap* Find(int mapId) const;
     // After "Save As" onto a file that was loaded: every other map of the

@@ -65,6 +65,16 @@ void TPingDispatcher::MultyPing(TPingInfos& infos)
     }
 }
 
+void TPingDispatcher::RequestStop()
+{
+    plugins_.Stop();
+    echoes_.Stop();
+}
+
+bool TPingDispatcher::WorkersIdle() const { return plugins_.Busy() == 0 && echoes_.Busy() == 0; }
+
+int TPingDispatcher::StopWaitMs() const { return (std::max(0, timeOutSeconds_) + 2) * 1000; }
+
 void TPingDispatcher::Shutdown()
 {
     if (shutDown_)

@@ -40,6 +40,13 @@ public:
     // Stops the workers and joins them (bounded, see above); later
     // reports are dropped.  The destructor calls it; calling it twice is harmless.
     void Shutdown();
+    // Shutdown in steps for a caller that keeps its event loop running:
+    // RequestStop tells the workers to stop without waiting, WorkersIdle
+    // says when none is inside a job any more, StopWaitMs is the bound a
+    // close should wait for that (PingTimeOut + 2 s).
+    void RequestStop();
+    bool WorkersIdle() const;
+    int StopWaitMs() const;
 
     // Where the workers' status texts go ("Getting host by name (...) ...",
     // "Pinging..."): the first panel of the status bar.

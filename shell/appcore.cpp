@@ -85,7 +85,8 @@ void TAppCore::Start(const QStringList& arguments)
     AddressCache().Init();
 
     const QString configFile = ConfigFileName();
-    const QFileInfo configInfo(configFile);
+    // The settings file lives in the program folder, whatever the working folder is.
+    const QFileInfo configInfo(AbsoluteFileName(configFile));
     firstRun_ = !configInfo.exists() || configInfo.size() < 40;
     InstallMapConfigHooks(PluginLookup());
     InstallShellConfigHooks();
@@ -163,6 +164,19 @@ bool TAppCore::SaveSettings()
     Checkpoint("AC.TAC.SaveSettings");
     return SaveConfig();
 }
+
+void TAppCore::StopWorkers()
+{
+    Checkpoint("AC.TAC.StopWorkers");
+    if (monitor_)
+        monitor_->PeriodTimer().stop();
+    if (dispatcher_)
+        dispatcher_->RequestStop();
+}
+
+bool TAppCore::WorkersIdle() const { return !dispatcher_ || dispatcher_->WorkersIdle(); }
+
+int TAppCore::WorkerStopWaitMs() const { return dispatcher_ ? dispatcher_->StopWaitMs() : 0; }
 
 void TAppCore::Release()
 {

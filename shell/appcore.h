@@ -45,6 +45,13 @@ public:
     // device states, the workers (waited for) before the plug-ins they call,
     // then the maps.  Safe to call more than once.
     void Release();
+    // The first step of the close for a caller that keeps its event loop
+    // running meanwhile: the period timer stops and the workers are told to
+    // stop.  WorkersIdle says when the last one has returned; Release still
+    // waits (bounded) for any that has not.
+    void StopWorkers();
+    bool WorkersIdle() const;
+    int WorkerStopWaitMs() const;
     // "SaveConfig"; false (with an error-list entry) when it failed.
     bool SaveSettings();
 

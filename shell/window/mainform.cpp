@@ -25,6 +25,7 @@
 #include "platform/autostart.h"
 #include "shell/appcore.h"
 #include "shell/documents.h"
+#include "shell/mapdownloads.h"
 #include "shell/versioncheck.h"
 #include "shell/window/errorsform.h"
 #include "shell/window/options/cfgform.h"
@@ -34,8 +35,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -180,6 +183,8 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
     timerCheck_ = core_.Clock().CreateTimer(IClock::TimerKind::Periodic, [this] { TimerCheckTimer(); });
     trayAnimation_.setInterval(TrayIcons::PingFrameMs);
     connect(&trayAnimation_, &QTimer::timeout, this, &TTamrixMainForm::NextTrayFrame);
+    downloads_ = new TMapDownloads(this);
+    connect(downloads_, &TMapDownloads::Finished, this, &TTamrixMainForm::ShowDownloadedMap);
     deferTimer_.setInterval(50);
     connect(&deferTimer_, &QTimer::timeout, this, &TTamrixMainForm::RunDeferred);
     setAcceptDrops(true);
@@ -440,6 +445,7 @@ void TTamrixMainForm::InitMinimizedState(bool showSwitch)
         ShowAppMainForm();
         return;
     }
+    MapView()->SetAnimated(false); // nothing to animate until the window is shown
     if (!config.MinimizeInTray || !TrayUsable()) {
         // Minimised to the task bar (also when there is no tray to come back from).
         minimized_ = true;
@@ -762,12 +768,44 @@ void TTamrixMainForm::Open()
 void TTamrixMainForm::Load(const QString& fileName, bool reload)
 {
     Checkpoint("M.TTMF.Load");
-    const TShownMap shown = LoadMapForShow(RelativeFileName(fileName), reload);
+    const QString name = RelativeFileName(fileName);
+    if (IsFtpName(name) && (reload || !Maps().FindLoaded(name))) {
+        // The server may be slow or gone: the file is read on a worker and
+        // the map shown when it arrives.
+        Status(GetItem(QStringLiteral("Opening")));
+        downloads_->Start(name, reload);
+        return;
+    }
+    const TShownMap shown = LoadMapForShow(name, reload);
     if (shown.IsNew && shown.Map)
         ClearUndo(*shown.Map);
     for (const auto& loaded : Maps())
         documents::MeasureDevices(*loaded);
     SelectMap(shown.Map, false);
+}
+
+void TTamrixMainForm::ShowDownloadedMap(const QString& name, bool reload, bool ok, const QString& text,
+                                        const QString& error)
+{
+    Checkpoint("M.TTMF.ShowDownloadedMap");
+    if (NotReady())
+        return; // the maps are going away
+    if (ModalOpen()) {
+        // A question is open about the shown map: it must not change under it.
+        QTimer::singleShot(50, this, [=, this] { ShowDownloadedMap(name, reload, ok, text, error); });
+        return;
+    }
+    // An unreadable file leaves its one "Unable to read file" entry (as a
+    // local map does); the transfer's own error text is not added to it.
+    // Looked up by name now: a map of that file loaded or freed meanwhile is
+    // found (or not) as it is at this moment.
+    const TShownMap shown = LoadMapTextForShow(name, reload, ok ? &text : nullptr);
+    if (shown.IsNew && shown.Map)
+        ClearUndo(*shown.Map);
+    for (const auto& loaded : Maps())
+        documents::MeasureDevices(*loaded);
+    SelectMap(shown.Map, false);
+    Reset();
 }
 
 void TTamrixMainForm::NewProject()
@@ -897,10 +935,26 @@ void TTamrixMainForm::CloseDown()
     core_.SetHost(nullptr);
     core_.SetStatusSink({});
     ErrorList().SetIndicator(nullptr);
+    WaitForWorkers();
     // The settings once more: the map questions may have changed the shown map.
     core_.SaveSettings();
     core_.Release();
     QCoreApplication::quit();
+}
+
+void TTamrixMainForm::WaitForWorkers()
+{
+    core_.StopWorkers();
+    const QDeadlineTimer deadline(core_.WorkerStopWaitMs());
+    QEventLoop loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if ((core_.WorkersIdle() && !downloads_->Busy()) || deadline.hasExpired())
+            loop.quit();
+    });
+    poll.start(20);
+    if (!(core_.WorkersIdle() && !downloads_->Busy()))
+        loop.exec(); // everything else sees Closing and stays out
 }
 
 void TTamrixMainForm::changeEvent(QEvent* event)
@@ -913,6 +967,7 @@ void TTamrixMainForm::changeEvent(QEvent* event)
             QTimer::singleShot(0, this, &TTamrixMainForm::MinimizeMainForm);
         else {
             minimized_ = true;
+            MapView()->SetAnimated(false);
             timerCheck_->Stop();
             UpdateTrayIcon();
         }

@@ -25,6 +25,7 @@ class IClockTimer;
 class TAppCore;
 class TMap;
 class TMapPanel;
+class TMapDownloads;
 class TMapView;
 class TVersionCheck;
 
@@ -127,6 +128,10 @@ private:
     class TModalScope;
     void RunChannelRequest(const TChannelRequest& request);
     void RunDeferred();
+    void ShowDownloadedMap(const QString& name, bool reload, bool ok, const QString& text, const QString& error);
+    // Lets the event loop run until the monitoring workers and map reads
+    // have returned, at most the workers' stop bound.
+    void WaitForWorkers();
     void CreateActions();
     void CreateMenus();
     void CreateCentre();
@@ -175,6 +180,7 @@ private:
     bool endSessionDeferred_ = false;
     QTimer deferTimer_; // runs what waited for the open dialog
     TVersionCheck* versionCheck_ = nullptr;
+    TMapDownloads* downloads_ = nullptr; // child
 
     QAction* actNew_ = nullptr;
     QAction* actOpen_ = nullptr;

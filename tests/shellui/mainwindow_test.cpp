@@ -1,6 +1,7 @@
 // The main window offscreen, on the demo map with live checks.
 
 #include "tests/shellui/programhome.h"
+#include "tests/support/ftpserver.h"
 #include "tests/support/scriptedquestions.h"
 #include "tests/support/testclock.h"
 #include "tests/support/testenv.h"
@@ -20,6 +21,7 @@
 #include "mapview/mapview.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -37,6 +39,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace corvix;
 
@@ -60,6 +68,18 @@ protected:
     {
         form_.reset();
         core_->Release();
+    }
+
+    // A new start of the program on these settings.
+    void Restart(const QByteArray& settings)
+    {
+        form_.reset();
+        core_->Release();
+        test::WriteHomeFile(QStringLiteral("Corvix.ini"), settings);
+        core_ = std::make_unique<TAppCore>(clock_);
+        core_->Start({});
+        form_ = std::make_unique<TTamrixMainForm>(*core_, false);
+        form_->InitMinimizedState(false);
     }
 
     TDevice* Device(const QString& name) const
@@ -375,6 +395,102 @@ TEST_F(MainWindow, ChannelRequestWaitsForTheOpenQuestion)
     SetErrorReportSink({});
 }
 
+TEST_F(MainWindow, AnimationRunsOnlyWhileTheWindowShows)
+{
+    EXPECT_TRUE(form_->MapView()->AnimationEnabled());
+    form_->setWindowState(Qt::WindowMinimized); // minimised by the window system
+    EXPECT_TRUE(form_->Minimized());
+    EXPECT_FALSE(form_->MapView()->AnimationEnabled());
+
+    Restart("[Config]\nPingPeriod=2\nPingTimeOut=1\nLaunchAsMinimized=1\n");
+    EXPECT_TRUE(form_->Minimized()) << "not a first run: the settings are there";
+    EXPECT_FALSE(form_->MapView()->AnimationEnabled()) << "started minimised";
+    form_->ShowAppMainForm();
+    EXPECT_TRUE(form_->MapView()->AnimationEnabled());
+}
+
+// A service check that hangs until its time-out is running when the program
+// closes: the window goes on being served while the close waits for it.
+TEST_F(MainWindow, CloseWaitsForRunningChecksWithoutFreezing)
+{
+    // A port whose accept queue is full: a connect to it hangs (its SYN is dropped).
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    std::vector<int> fillers;
+    for (int i = 0; i < 2; ++i) {
+        fillers.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        ::connect(fillers.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    TDevice* web = Device(QStringLiteral("Web server"));
+    ASSERT_NE(web, nullptr);
+    web->Port = ntohs(address.sin_port);
+    Config().PingTimeOut = 3;
+    core_->ApplySettings();
+
+    TMonitor& monitor = core_->Monitor();
+    test::WaitUntil([&] { return monitor.PingCount() == 0; });
+    monitor.PingNow();
+    ASSERT_GT(monitor.PingCount(), 0);
+    test::WaitUntil([] { return false; }, 500); // the check is inside its connect
+
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    form_->Exit();
+    const qint64 took = clock.elapsed();
+    EXPECT_TRUE(form_->Closing());
+    EXPECT_GT(took, 1000) << "the check was still running";
+    EXPECT_LT(took, 6000) << "bounded by the time-out";
+    EXPECT_GE(ticks, int(took / 20 / 4)) << "timers ran during the wait";
+    for (int fd : fillers)
+        ::close(fd);
+    ::close(listener);
+}
+
+TEST_F(MainWindow, FtpMapIsReadWithoutHoldingTheWindow)
+{
+    test::FtpServer server;
+    QString reason;
+    ASSERT_TRUE(server.Start(&reason)) << reason.toStdString();
+    QFile remote(server.Root() + QStringLiteral("Remote.map"));
+    ASSERT_TRUE(remote.open(QIODevice::WriteOnly));
+    remote.write("[Device0]\n Name=Remote device\n Left=20\n Top=20\n Group=0\n ID=0\n Address=127.0.0.1\n");
+    remote.close();
+    const QString url = server.Url(QStringLiteral("Remote.map"));
+
+    TMap* demo = CurrentMap();
+    server.Pause(); // the server does not answer for now
+    QElapsedTimer clock;
+    clock.start();
+    form_->Load(url, false);
+    EXPECT_LT(clock.elapsed(), 1000) << "the window does not wait for the server";
+    EXPECT_EQ(CurrentMap(), demo);
+    server.Resume();
+    ASSERT_TRUE(test::WaitUntil([&] { return CurrentMap() != demo; }, 30000));
+    ASSERT_EQ(CurrentMap()->Devices.Count(), 1);
+    EXPECT_EQ(CurrentMap()->Devices.Get(0)->Name, QStringLiteral("Remote device"));
+    EXPECT_EQ(form_->Tabs()->count(), 3);
+
+    // A reload still under way when the program closes is dropped: the maps
+    // are gone by the time it arrives.
+    server.Pause();
+    form_->Load(url, true);
+    form_->Exit();
+    EXPECT_TRUE(form_->Closing());
+    server.Resume();
+    form_.reset();
+}
+
 TEST_F(MainWindow, ChannelRequests)
 {
     form_->MinimizeMainForm();
@@ -435,14 +551,8 @@ TEST_F(MainWindow, UpOneMapOnlyWithAPreviousMap)
     EXPECT_FALSE(back->isEnabled()) << "nothing to go back to on a fresh start";
 
     // A start that remembers the map it came from.
-    form_.reset();
-    core_->Release();
-    test::WriteHomeFile(QStringLiteral("Corvix.ini"), "[Config]\nPingPeriod=2\nPingTimeOut=1\nMinimizeOnClose=0\n"
-                                                      "MapFile=Maps\\Demo.map\nPrevMapFile=Maps\\Demo Servers.map\n");
-    core_ = std::make_unique<TAppCore>();
-    core_->Start({});
-    form_ = std::make_unique<TTamrixMainForm>(*core_, false);
-    form_->InitMinimizedState(true);
+    Restart("[Config]\nPingPeriod=2\nPingTimeOut=1\nMinimizeOnClose=0\n"
+            "MapFile=Maps\\Demo.map\nPrevMapFile=Maps\\Demo Servers.map\n");
     back = form_->findChild<QAction*>(QStringLiteral("actBack"));
     ASSERT_TRUE(back->isEnabled());
     back->trigger();
