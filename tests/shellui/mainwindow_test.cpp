@@ -438,7 +438,7 @@ TEST_F(MainWindow, CloseWaitsForRunningChecksWithoutFreezing)
     test::WaitUntil([&] { return monitor.PingCount() == 0; });
     monitor.PingNow();
     ASSERT_GT(monitor.PingCount(), 0);
-    test::WaitUntil([] { return false; }, 500); // the check is inside its connect
+    test::ProcessEventsFor(500); // the check is inside its connect
 
     int ticks = 0;
     QTimer ticker;
