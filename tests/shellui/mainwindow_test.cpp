@@ -348,6 +348,34 @@ TEST_F(MainWindow, SessionEndAsksAndCancelKeepsTheProgram)
     EXPECT_TRUE(test::ReadFile(test::Home() + QStringLiteral("Maps/Demo.map")).contains("Top=120"));
 }
 
+// SIGTERM while the save question of "Exit" is open: the question is
+// closed unanswered, then the program ends without saving the map.
+TEST_F(MainWindow, SessionEndDuringAQuestionClosesItFirst)
+{
+    Device(QStringLiteral("Router"))->Move(0, 10);
+    OnChanged(*CurrentMap());
+    const QByteArray map = test::ReadFile(test::Home() + QStringLiteral("Maps/Demo.map"));
+    QFile::remove(test::Home() + QStringLiteral("Status.dat"));
+    form_->SetSaveQuestion({}); // the real message box
+    bool endedInside = true;
+    QTimer ender;
+    ender.setInterval(20);
+    QObject::connect(&ender, &QTimer::timeout, [&] {
+        if (!qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            return;
+        ender.stop();
+        EXPECT_TRUE(form_->EndSession(false));
+        endedInside = form_->Closing();
+    });
+    ender.start();
+    form_->Exit();
+    EXPECT_FALSE(endedInside) << "the maps stay while the question is on the stack";
+    ASSERT_TRUE(test::WaitUntil([&] { return form_->Closing(); }, 5000));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(test::ReadFile(test::Home() + QStringLiteral("Maps/Demo.map")), map);
+    EXPECT_TRUE(QFileInfo::exists(test::Home() + QStringLiteral("Status.dat")));
+}
+
 // A second start hands a map over while the save question is open: the
 // question and its "Yes" stay with the map they were asked about.
 TEST_F(MainWindow, ChannelRequestWaitsForTheOpenQuestion)
