@@ -37,7 +37,13 @@ TMap* TMaps::GetMap(const QString& name, bool& created, bool showError)
         return loaded;
     }
     TMap* map = Add(std::make_unique<TMap>());
-    map->Load(name, showError);
+    if (const auto it = preloaded_.find(AbsoluteFileName(name).toLower()); it != preloaded_.end()) {
+        const std::optional<QString> text = std::move(it->second);
+        preloaded_.erase(it);
+        map->LoadText(name, text ? &*text : nullptr, showError);
+    } else {
+        map->Load(name, showError);
+    }
     created = true;
     return map;
 }
@@ -75,9 +81,15 @@ void TMaps::DeleteIdenticalMaps(TMap* map)
     }
 }
 
+void TMaps::Preload(const QString& name, const QString* text)
+{
+    preloaded_[AbsoluteFileName(name).toLower()] = text ? std::optional<QString>(*text) : std::nullopt;
+}
+
 void TMaps::FreeAndClear()
 {
     SetCurrentMap(nullptr);
+    preloaded_.clear();
     Clear();
 }
 

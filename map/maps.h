@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <map>
+#include <optional>
+
 namespace corvix {
 
 class TLastStatus;
@@ -32,8 +35,17 @@ public:
     // map) move to the kept map.
     void DeleteIdenticalMaps(TMap* map);
     void FreeAndClear();
+    // The text of a map file read ahead elsewhere (an FTP map read on a
+    // worker thread): GetMap takes it instead of reading the file.  A null
+    // text is a file that could not be read.  ClearPreloaded drops what
+    // GetMap did not take.
+    void Preload(const QString& name, const QString* text);
+    void ClearPreloaded() { preloaded_.clear(); }
     // The map object, or null when it is not (or no longer) in the list.
     bool Contains(const TMap* map) const { return IndexOf(map) >= 0; }
+
+private:
+    std::map<QString, std::optional<QString>> preloaded_; // by lower-case absolute name
 };
 
 // The program's maps, the map shown and the status file.

@@ -45,6 +45,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QUrl>
 #include <QStatusBar>
@@ -785,26 +786,71 @@ void TTamrixMainForm::Load(const QString& fileName, bool reload)
 }
 
 void TTamrixMainForm::ShowDownloadedMap(const QString& name, bool reload, bool ok, const QString& text,
-                                        const QString& error)
+                                        const QString& /*error*/)
 {
+    // An unreadable file leaves its one "Unable to read file" entry when the
+    // map is created (as a local map does); the transfer's error text is not
+    // added to it.
     Checkpoint("M.TTMF.ShowDownloadedMap");
     if (NotReady())
         return; // the maps are going away
+    const QString key = AbsoluteFileName(name).toLower();
+    readAhead_.insert(key);
+    if (linkedReads_.erase(key) > 0)
+        Maps().Preload(name, ok ? &text : nullptr);
+    else
+        pendingShows_.push_back({name, reload, ok, text});
+    if (ok)
+        ReadLinkedMapsAhead(text);
+    if (linkedReads_.empty())
+        ShowPendingMaps();
+}
+
+// Showing a map loads the maps its devices link to: those on FTP servers are
+// read ahead on workers too, so that loading them later reads nothing here.
+void TTamrixMainForm::ReadLinkedMapsAhead(const QString& text)
+{
+    static const QRegularExpression mapFile(QStringLiteral("^\\s*MapFile\\s*=\\s*(.*?)\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption
+                                                | QRegularExpression::MultilineOption);
+    for (auto it = mapFile.globalMatch(text); it.hasNext();) {
+        const QString linked = it.next().captured(1);
+        if (!IsFtpName(linked) || Maps().FindLoaded(linked))
+            continue;
+        const QString key = AbsoluteFileName(linked).toLower();
+        if (!readAhead_.insert(key).second)
+            continue; // each file once: link cycles end
+        linkedReads_.insert(key);
+        downloads_->Start(linked, false);
+    }
+}
+
+void TTamrixMainForm::ShowPendingMaps()
+{
+    if (NotReady() || pendingShows_.empty())
+        return;
     if (ModalOpen()) {
         // A question is open about the shown map: it must not change under it.
-        QTimer::singleShot(50, this, [=, this] { ShowDownloadedMap(name, reload, ok, text, error); });
+        QTimer::singleShot(50, this, [this] {
+            if (linkedReads_.empty())
+                ShowPendingMaps();
+        });
         return;
     }
-    // An unreadable file leaves its one "Unable to read file" entry (as a
-    // local map does); the transfer's own error text is not added to it.
     // Looked up by name now: a map of that file loaded or freed meanwhile is
     // found (or not) as it is at this moment.
-    const TShownMap shown = LoadMapTextForShow(name, reload, ok ? &text : nullptr);
-    if (shown.IsNew && shown.Map)
-        ClearUndo(*shown.Map);
+    TMap* last = nullptr;
+    for (const TPendingShow& show : std::exchange(pendingShows_, {})) {
+        const TShownMap shown = LoadMapTextForShow(show.Name, show.Reload, show.Ok ? &show.Text : nullptr);
+        if (shown.IsNew && shown.Map)
+            ClearUndo(*shown.Map);
+        last = shown.Map;
+    }
+    Maps().ClearPreloaded();
+    readAhead_.clear();
     for (const auto& loaded : Maps())
         documents::MeasureDevices(*loaded);
-    SelectMap(shown.Map, false);
+    SelectMap(last, false);
     Reset();
 }
 

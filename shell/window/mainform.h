@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 class QAction;
@@ -129,6 +130,8 @@ private:
     void RunChannelRequest(const TChannelRequest& request);
     void RunDeferred();
     void ShowDownloadedMap(const QString& name, bool reload, bool ok, const QString& text, const QString& error);
+    void ReadLinkedMapsAhead(const QString& text);
+    void ShowPendingMaps();
     // Lets the event loop run until the monitoring workers and map reads
     // have returned, at most the workers' stop bound.
     void WaitForWorkers();
@@ -181,6 +184,17 @@ private:
     QTimer deferTimer_; // runs what waited for the open dialog
     TVersionCheck* versionCheck_ = nullptr;
     TMapDownloads* downloads_ = nullptr; // child
+    // FTP maps read for showing wait here until the FTP maps they link to
+    // have been read ahead as well (linkedReads_ empty).
+    struct TPendingShow {
+        QString Name;
+        bool Reload = false;
+        bool Ok = false;
+        QString Text;
+    };
+    std::vector<TPendingShow> pendingShows_;
+    std::set<QString> linkedReads_; // lower-case absolute names still being read
+    std::set<QString> readAhead_;   // read for the pending maps: each once
 
     QAction* actNew_ = nullptr;
     QAction* actOpen_ = nullptr;

@@ -38,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -517,6 +518,53 @@ TEST_F(MainWindow, FtpMapIsReadWithoutHoldingTheWindow)
     EXPECT_TRUE(form_->Closing());
     server.Resume();
     form_.reset();
+}
+
+// An FTP map that links to a map on another FTP server: that one is read
+// ahead on a worker as well, and the window is served while it is awaited.
+TEST_F(MainWindow, LinkedFtpMapsAreReadAheadOffTheWindow)
+{
+    test::FtpServer top, linked;
+    QString reason;
+    ASSERT_TRUE(top.Start(&reason)) << reason.toStdString();
+    ASSERT_TRUE(linked.Start(&reason)) << reason.toStdString();
+    const QString subUrl = linked.Url(QStringLiteral("Sub.map"));
+    QFile topFile(top.Root() + QStringLiteral("Top.map"));
+    ASSERT_TRUE(topFile.open(QIODevice::WriteOnly));
+    topFile.write("[Device0]\n Name=Branch\n Left=20\n Top=20\n Group=31\n ID=0\n Address=127.0.0.1\n MapFile=");
+    topFile.write(subUrl.toUtf8());
+    topFile.write("\n");
+    topFile.close();
+    QFile subFile(linked.Root() + QStringLiteral("Sub.map"));
+    ASSERT_TRUE(subFile.open(QIODevice::WriteOnly));
+    subFile.write("[Device0]\n Name=Sub device\n Left=20\n Top=20\n Group=0\n ID=0\n Address=127.0.0.1\n");
+    subFile.close();
+
+    TMap* demo = CurrentMap();
+    linked.Pause(); // the linked map's server does not answer for now
+    int longestGapMs = 0;
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestGapMs = std::max(longestGapMs, int(sinceTick.restart()));
+    });
+    ticker.start(20);
+    form_->Load(top.Url(QStringLiteral("Top.map")), false);
+    test::ProcessEventsFor(2000); // the top map arrives; the linked one is awaited
+    ticker.stop();
+    EXPECT_LT(longestGapMs, 1000) << "the window was held while the linked map was read";
+    EXPECT_EQ(CurrentMap(), demo) << "shown with its linked maps";
+
+    linked.Resume();
+    ASSERT_TRUE(test::WaitUntil([&] { return CurrentMap() != demo; }, 30000));
+    ASSERT_EQ(CurrentMap()->Devices.Count(), 1);
+    EXPECT_EQ(CurrentMap()->Devices.Get(0)->Name, QStringLiteral("Branch"));
+    const TMap* sub = Maps().FindLoaded(subUrl);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(CurrentMap()->Devices.Get(0)->Map, sub);
+    ASSERT_EQ(sub->Devices.Count(), 1);
+    EXPECT_EQ(sub->Devices.Get(0)->Name, QStringLiteral("Sub device"));
 }
 
 TEST_F(MainWindow, ChannelRequests)
