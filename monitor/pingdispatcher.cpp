@@ -71,7 +71,7 @@ void TPingDispatcher::RequestStop()
     echoes_.Stop();
 }
 
-bool TPingDispatcher::WorkersIdle() const { return plugins_.Busy() == 0 && echoes_.Busy() == 0; }
+bool TPingDispatcher::WorkersIdle() const { return plugins_.Threads() == 0 && echoes_.Threads() == 0; }
 
 int TPingDispatcher::StopWaitMs() const { return (std::max(0, timeOutSeconds_) + 2) * 1000; }
 

@@ -42,8 +42,9 @@ public:
     void Shutdown();
     // Shutdown in steps for a caller that keeps its event loop running:
     // RequestStop tells the workers to stop without waiting, WorkersIdle
-    // says when none is inside a job any more, StopWaitMs is the bound a
-    // close should wait for that (PingTimeOut + 2 s).
+    // says when every worker thread has ended (Shutdown then joins at
+    // once), StopWaitMs is the bound a close should wait for that
+    // (PingTimeOut + 2 s).
     void RequestStop();
     bool WorkersIdle() const;
     int StopWaitMs() const;

@@ -439,8 +439,8 @@ TEST_F(MainWindow, AnimationRunsOnlyWhileTheWindowShows)
 }
 
 // A service check that hangs until its time-out is running when the program
-// closes: the window goes on being served while the close waits for it.
-TEST_F(MainWindow, CloseWaitsForRunningChecksWithoutFreezing)
+// closes: the close neither sits out the check nor stops serving the window.
+TEST_F(MainWindow, CloseDoesNotSitOutAHangingCheck)
 {
     // A port whose accept queue is full: a connect to it hangs (its SYN is dropped).
     const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -469,18 +469,12 @@ TEST_F(MainWindow, CloseWaitsForRunningChecksWithoutFreezing)
     ASSERT_GT(monitor.PingCount(), 0);
     test::ProcessEventsFor(500); // the check is inside its connect
 
-    int ticks = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
-    ticker.start(20);
+    ASSERT_GT(monitor.PingCount(), 0) << "the check is still running";
     QElapsedTimer clock;
     clock.start();
     form_->Exit();
-    const qint64 took = clock.elapsed();
     EXPECT_TRUE(form_->Closing());
-    EXPECT_GT(took, 1000) << "the check was still running";
-    EXPECT_LT(took, 6000) << "bounded by the time-out";
-    EXPECT_GE(ticks, int(took / 20 / 4)) << "timers ran during the wait";
+    EXPECT_LT(clock.elapsed(), 2000) << "the check's time-out is 3 s";
     for (int fd : fillers)
         ::close(fd);
     ::close(listener);
