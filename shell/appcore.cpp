@@ -169,7 +169,7 @@ void TAppCore::StopWorkers()
 {
     Checkpoint("AC.TAC.StopWorkers");
     if (monitor_)
-        monitor_->PeriodTimer().stop();
+        monitor_->PeriodTimer().Stop();
     if (dispatcher_)
         dispatcher_->RequestStop();
 }

@@ -32,6 +32,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTcpServer>
@@ -357,7 +358,7 @@ TEST_F(MainWindow, SessionEndDuringAQuestionClosesItFirst)
     OnChanged(*CurrentMap());
     const QByteArray map = test::ReadFile(test::Home() + QStringLiteral("Maps/Demo.map"));
     QFile::remove(test::Home() + QStringLiteral("Status.dat"));
-    form_->SetSaveQuestion({}); // the real message box
+    InstallWindowedUserInterface(); // the real message box
     bool endedInside = true;
     QTimer ender;
     ender.setInterval(20);
@@ -375,6 +376,7 @@ TEST_F(MainWindow, SessionEndDuringAQuestionClosesItFirst)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(test::ReadFile(test::Home() + QStringLiteral("Maps/Demo.map")), map);
     EXPECT_TRUE(QFileInfo::exists(test::Home() + QStringLiteral("Status.dat")));
+    SetErrorReportSink({});
 }
 
 // A second start hands a map over while the save question is open: the
