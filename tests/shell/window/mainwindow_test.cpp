@@ -1,6 +1,6 @@
 // The main window offscreen, on the demo map with live checks.
 
-#include "tests/shellui/programhome.h"
+#include "tests/shell/window/programhome.h"
 #include "tests/support/ftpserver.h"
 #include "tests/support/scriptedquestions.h"
 #include "tests/support/testclock.h"

@@ -1,6 +1,6 @@
 // The main window's tray icon and status timer while checks run.
 
-#include "tests/shellui/programhome.h"
+#include "tests/shell/window/programhome.h"
 #include "tests/support/testenv.h"
 
 #include "monitor/monitorcycle.h"

@@ -1,7 +1,7 @@
 // Recent maps, the map opened at start and maps handed over through the
 // local channel, with the real main window offscreen.
 
-#include "tests/shellui/programhome.h"
+#include "tests/shell/window/programhome.h"
 #include "tests/support/testenv.h"
 
 #include "core/errorlist.h"

@@ -1,6 +1,6 @@
 // The version check against a real local web server.
 
-#include "tests/shellui/programhome.h"
+#include "tests/shell/window/programhome.h"
 #include "tests/support/testenv.h"
 
 #include "shell/versioncheck.h"

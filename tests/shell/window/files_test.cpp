@@ -1,7 +1,7 @@
 // The program's own files as the start-up and the main window meet them:
 // settings, the status file, maps (local and on FTP) and their pictures.
 
-#include "tests/shellui/programhome.h"
+#include "tests/shell/window/programhome.h"
 #include "tests/support/ftpserver.h"
 #include "tests/support/testenv.h"
 

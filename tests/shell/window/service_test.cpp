@@ -1,6 +1,6 @@
 // "Corvix /asservice" as a real process under a test notification socket.
 
-#include "tests/shellui/programhome.h"
+#include "tests/shell/window/programhome.h"
 #include "tests/support/ftpserver.h"
 #include "tests/support/notifysocket.h"
 #include "tests/support/testenv.h"

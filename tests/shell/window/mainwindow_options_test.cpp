@@ -1,7 +1,7 @@
 // The main window's options and language commands, its translation, its
 // placement in Corvix.ini and the logon start, offscreen on the demo map.
 
-#include "tests/shellui/programhome.h"
+#include "tests/shell/window/programhome.h"
 #include "tests/support/scriptedquestions.h"
 #include "tests/support/testclock.h"
 #include "tests/support/testenv.h"

@@ -1,4 +1,4 @@
-#include "tests/shellui/programhome.h"
+#include "tests/shell/window/programhome.h"
 
 #include "tests/support/testenv.h"
 

@@ -1,6 +1,6 @@
 // The windowed program as a real process on the offscreen platform.
 
-#include "tests/shellui/programhome.h"
+#include "tests/shell/window/programhome.h"
 #include "tests/support/testenv.h"
 
 #include "platform/localchannel.h"
