@@ -1,7 +1,17 @@
 # Shared build rules of the subsystems.
 
+# The warnings every target of the project compiles with (the Connect
+# plug-in too, which does not link corvix_options).  Qt and the other system
+# headers come in through -isystem, so only the project's own code answers
+# for them.  CORVIX_WERROR makes them errors (the test build).
+set(CORVIX_WARNINGS -Wall -Wextra
+    -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wold-style-cast -Wformat=2)
+if(CORVIX_WERROR)
+    list(APPEND CORVIX_WARNINGS -Werror)
+endif()
+
 add_library(corvix_options INTERFACE)
-target_compile_options(corvix_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+target_compile_options(corvix_options INTERFACE ${CORVIX_WARNINGS} -Wno-unused-parameter)
 target_compile_definitions(corvix_options INTERFACE
     QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY QT_USE_QSTRINGBUILDER
     CORVIX_VERSION="${PROJECT_VERSION}")
