@@ -1,11 +1,32 @@
 # Shared build rules of the subsystems.
 
+# The warnings every target of the project compiles with (the Connect
+# plug-in too, which does not link corvix_options).  Qt and the other system
+# headers come in through -isystem, so only the project's own code answers
+# for them.  CORVIX_WERROR makes them errors (the test build).
+set(CORVIX_WARNINGS -Wall -Wextra
+    -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wold-style-cast -Wformat=2)
+if(CORVIX_WERROR)
+    list(APPEND CORVIX_WARNINGS -Werror)
+endif()
+
 add_library(corvix_options INTERFACE)
-target_compile_options(corvix_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+target_compile_options(corvix_options INTERFACE ${CORVIX_WARNINGS} -Wno-unused-parameter)
 target_compile_definitions(corvix_options INTERFACE
     QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY QT_USE_QSTRINGBUILDER
+    QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+    QT_NO_FOREACH
     CORVIX_VERSION="${PROJECT_VERSION}")
 target_include_directories(corvix_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+# The program's own code (every library, the executable, the picture
+# generator) turns no char text into a QString unseen: which encoding a byte
+# text has is always said (QStringLiteral, fromUtf8, DecodeText...).  Linked
+# PRIVATE, so it reaches no consumer: tests, benchmarks and fuzz targets
+# keep the plain conversions of their literals.
+add_library(corvix_strict_strings INTERFACE)
+target_compile_definitions(corvix_strict_strings INTERFACE QT_NO_CAST_FROM_ASCII)
+
 if(CORVIX_FUZZ)
     # Coverage for libFuzzer in every library, not only in the fuzz targets.
     target_compile_options(corvix_options INTERFACE
@@ -35,6 +56,7 @@ function(corvix_library name)
     endif()
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC corvix_options ${ARG_DEPS} ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+    target_link_libraries(${name} PRIVATE corvix_strict_strings)
 endfunction()
 
 # corvix_test(<name> [DEPS <targets...>])

@@ -213,8 +213,8 @@ QString ReverseLookup(const QString& dottedText, int timeOut)
     const bool queued = LookupPool().Submit(
         [waiting, a = *address] {
             const QString name = waiting.expired() ? QString() : LookupName(a);
-            if (const auto data = waiting.lock())
-                data->Finish(name);
+            if (const auto pending = waiting.lock())
+                pending->Finish(name);
         },
         data);
     if (!queued)

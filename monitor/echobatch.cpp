@@ -377,10 +377,10 @@ struct TEchoBatch::Impl {
 
     // A raw socket reads whole IP datagrams: echo replies to our identifier,
     // or errors that quote one of our requests.
-    void ReadRaw(std::span<const std::uint8_t> datagram, Clock::time_point now)
+    void ReadRaw(std::span<const std::uint8_t> received, Clock::time_point now)
     {
         TIcmpMessage message;
-        if (!SplitIcmpDatagram(datagram, message) || message.Body.size() < kIcmpHeaderSize)
+        if (!SplitIcmpDatagram(received, message) || message.Body.size() < kIcmpHeaderSize)
             return;
         const auto body = message.Body;
         if (message.Type == kIcmpEchoReply) {

@@ -16,8 +16,8 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 
-echo "== build (gcc, sanitizers)"
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVIX_SANITIZE=ON >/dev/null
+echo "== build (gcc, sanitizers, warnings are errors)"
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVIX_SANITIZE=ON -DCORVIX_WERROR=ON >/dev/null
 cmake --build build/test -j "$JOBS"
 
 echo "== fuzz targets (clang, libFuzzer)"

@@ -62,7 +62,7 @@ void TVersionCheck::OnFinished()
 
 QString TVersionCheck::NewerVersionLine(const QByteArray& page)
 {
-    const QString current = QStringLiteral("Corvalis %1").arg(CORVIX_VERSION);
+    const QString current = QStringLiteral("Corvalis " CORVIX_VERSION);
     for (const QString& raw : DecodeText(page).split(u'\n')) {
         const QString line = TrimControl(raw).trimmed().toString();
         if (!line.contains(QLatin1String("Corvalis")))

@@ -32,7 +32,6 @@ void PortsWithLights(QPainter& p, Lights lights, int count)
 // A symbol drawn in white on the front face, between its two ends.
 constexpr double kSymbolLeft = 7;
 constexpr double kSymbolRight = 34;
-constexpr double kSymbolMid = 30;
 
 void ModemBody(QPainter& p, const QRectF& front, Lights lights, int lightCount)
 {

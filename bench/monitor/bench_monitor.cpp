@@ -159,13 +159,13 @@ int main(int argc, char** argv)
         QString interval;
         int fpingAlive = 0;
         const qint64 fpingMs = RunFping(n, interval, fpingAlive);
-        std::printf("%8d %12lld %8d %10d %12ld %8lld %12d %8.2f\n", n, (long long)cycle.ms,
-                    cycle.up, cycle.peakThreads, hwm, (long long)fpingMs, fpingAlive,
+        std::printf("%8d %12lld %8d %10d %12ld %8lld %12d %8.2f\n", n, cycle.ms,
+                    cycle.up, cycle.peakThreads, hwm, fpingMs, fpingAlive,
                     fpingMs > 0 ? double(cycle.ms) / double(fpingMs) : 0.0);
         std::printf("         (cycle: requests collected in %lld ms, first verdict at %lld ms after the"
                     " start delay of 50-149 ms, last verdict %lld ms after the first)\n",
-                    (long long)cycle.collectMs, (long long)cycle.firstReportMs,
-                    (long long)(cycle.ms - cycle.firstReportMs));
+                    cycle.collectMs, cycle.firstReportMs,
+                    cycle.ms - cycle.firstReportMs);
         if (fpingMs >= 0)
             std::printf("         (fping -c 1 -t %d -i %s -q -f <targets>; ratio = cycle / fping)\n",
                         kTimeOutSeconds * 1000, qPrintable(interval));

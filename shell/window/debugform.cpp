@@ -116,7 +116,7 @@ QString TDebugForm::MailLink(const QString& report)
     // The body is percent-encoded so that the mail link survives any text
     // of the report (an "&" or "#" in it would otherwise cut it).
     return QStringLiteral("mailto:") + SupportAddress + QStringLiteral("?subject=")
-        + QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("\"Corvix %1 Error Report\"").arg(CORVIX_VERSION)))
+        + QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("\"Corvix " CORVIX_VERSION " Error Report\"")))
         + QStringLiteral("&body=") + QString::fromLatin1(QUrl::toPercentEncoding(u'"' + report + u'"'));
 }
 

@@ -171,4 +171,4 @@ TEST_P(DevicePictures, OffPictureIsTheSameShapeGreyedLighterAndMarkedDown)
 }
 
 INSTANTIATE_TEST_SUITE_P(Standard, DevicePictures, ::testing::ValuesIn(kStandardPictures),
-                         [](const auto& info) { return std::string(info.param.key); });
+                         [](const auto& p) { return std::string(p.param.key); });

@@ -78,7 +78,7 @@ TEST_P(IcmpLoopback, TtlAndSizeLimits)
 
 INSTANTIATE_TEST_SUITE_P(Transports, IcmpLoopback,
                          ::testing::Values(TIcmpTransport::Datagram, TIcmpTransport::Raw),
-                         [](const auto& info) { return test::TransportName(info.param); });
+                         [](const auto& p) { return test::TransportName(p.param); });
 
 TEST(IcmpRequestData, IsTheSignatureThenSpaces)
 {

@@ -145,7 +145,7 @@ TEST_P(IcmpRoute, RisingTtlWalksTheHops)
 
 INSTANTIATE_TEST_SUITE_P(Transports, IcmpRoute,
                          ::testing::Values(TIcmpTransport::Datagram, TIcmpTransport::Raw),
-                         [](const auto& info) { return test::TransportName(info.param); });
+                         [](const auto& p) { return test::TransportName(p.param); });
 
 } // namespace
 } // namespace corvix

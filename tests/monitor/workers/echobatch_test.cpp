@@ -112,7 +112,7 @@ TEST_P(EchoBatchLoopback, EveryTargetAnsweredExactlyOnce)
 
 INSTANTIATE_TEST_SUITE_P(Transports, EchoBatchLoopback,
                          ::testing::Values(TIcmpTransport::Datagram, TIcmpTransport::Raw),
-                         [](const auto& info) { return test::TransportName(info.param); });
+                         [](const auto& p) { return test::TransportName(p.param); });
 
 TEST(EchoBatch, UnresolvableTextsAreIncorrectAddressesWithoutLookups)
 {
@@ -171,7 +171,7 @@ TEST_P(EchoBatchRouted, RouterAnswersAndSilentDrops)
 
 INSTANTIATE_TEST_SUITE_P(Transports, EchoBatchRouted,
                          ::testing::Values(TIcmpTransport::Datagram, TIcmpTransport::Raw),
-                         [](const auto& info) { return test::TransportName(info.param); });
+                         [](const auto& p) { return test::TransportName(p.param); });
 
 } // namespace
 } // namespace corvix
