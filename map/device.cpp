@@ -56,12 +56,12 @@ void TDevice::Assign(const TGrObject& source)
         Width = d->Width;
         Height = d->Height;
         NameFrame = d->NameFrame;
-        Rules = d->Rules;
+        Notify.Rules = d->Notify.Rules;
         BoundDevices = d->BoundDevices;
-        Alive = d->Alive;
-        StatusText = d->StatusText;
-        ShownAsBound = d->ShownAsBound;
-        Suspended = d->Suspended;
+        Status.Alive = d->Status.Alive;
+        Status.Text = d->Status.Text;
+        View.ShownAsBound = d->View.ShownAsBound;
+        Status.Suspended = d->Status.Suspended;
         BoundIdsText = d->BoundIdsText;
         Appearance = d->Appearance;
     }
@@ -181,7 +181,7 @@ bool TDevice::IsPolled() const
 
 bool TDevice::IsCheckable() const
 {
-    return DeviceType && DeviceType->PollMode == TGroup::PollCheck && !Address.isEmpty() && !Suspended;
+    return DeviceType && DeviceType->PollMode == TGroup::PollCheck && !Address.isEmpty() && !Status.Suspended;
 }
 
 bool TDevice::IsWatchable() const
@@ -192,7 +192,7 @@ bool TDevice::IsWatchable() const
 
 bool TDevice::IsScannable(bool any) const
 {
-    return HasPingableAddress() && DeviceType->ParticipatesInScanning && (any || Alive);
+    return HasPingableAddress() && DeviceType->ParticipatesInScanning && (any || Status.Alive);
 }
 
 bool TDevice::OpensMap() const
@@ -216,11 +216,11 @@ void TDevice::ResolveType(const TGroups& types)
     DeviceType = types.Find(GroupId);
     UpdateDisplayName();
     if (!DeviceType || DeviceType->PollMode == TGroup::PollAlwaysOn || Address.isEmpty()) {
-        Alive = true;
-        Phase = 1;
+        Status.Alive = true;
+        Status.Phase = 1;
     }
     if (!IsPolled())
-        Suspended = false;
+        Status.Suspended = false;
 }
 
 void TDevice::ResolveType() { ResolveType(DeviceTypes()); }
@@ -237,7 +237,7 @@ TMyAnimator* TDevice::CurrentPicture() const
 {
     if (!DeviceType)
         return nullptr;
-    TMyAnimator* picture = Alive ? DeviceType->GetGifPing() : DeviceType->GetGifMain();
+    TMyAnimator* picture = Status.Alive ? DeviceType->GetGifPing() : DeviceType->GetGifMain();
     return picture && !picture->IsEmpty() ? picture : nullptr;
 }
 
@@ -268,18 +268,18 @@ THintData TDevice::GetHintData(const std::function<QString(const QString&)>& res
     if (DeviceType && !DeviceType->ShowHints)
         return hint;
     hint.ImageFileName = ImageFileName;
-    hint.Error = !Alive;
+    hint.Error = !Status.Alive;
     if (DeviceType && DeviceType->PollMode == TGroup::PollCheck) {
         const QString status = GetItem(QStringLiteral("Status"));
         if (DeviceType->Plugin) {
-            hint.Status = StatusText;
+            hint.Status = Status.Text;
             hint.Status.replace(QStringLiteral("%Status"), status);
             hint.Status.replace(QStringLiteral("%Address"), Address);
             hint.Status.replace(QStringLiteral("%Name"), DisplayName);
             if (hint.Status.contains(QStringLiteral("%IP")))
                 hint.Status.replace(QStringLiteral("%IP"), resolveIp ? resolveIp(Address) : QString());
         } else {
-            hint.Status = QStringLiteral("<b>") + status + u' ' + Address + QStringLiteral(":</b> ") + StatusText;
+            hint.Status = QStringLiteral("<b>") + status + u' ' + Address + QStringLiteral(":</b> ") + Status.Text;
         }
     }
     hint.Text = HintText.isEmpty() ? DisplayName : HintText;

@@ -46,6 +46,35 @@ struct TLabelCornerRef {
 // provides the real transform).
 using TPasswordCodec = std::function<QString(const QString&)>;
 
+// The parts of a device that belong to the subsystems around the document:
+// each is owned by the device but written only by its subsystem.
+
+// Monitoring state (the monitor writes it, Status.dat keeps it).
+struct TDeviceStatus {
+    bool Alive = false;
+    QString Text;              // the last check's status text
+    unsigned char Phase = 0;   // 0 no result, 1 steady, 2 verifying, 3 notification due
+    int VerifyCounter = 0;     // cycles the current change has been verified
+    bool Suspended = false;    // monitoring paused by the user
+    unsigned char Visited = 0; // scratch mark of the bound-state aggregation
+};
+
+// Links to notification rules (not owned; cleared before a rule is freed).
+struct TDeviceNotify {
+    std::vector<TNotification*> Rules;
+    TNotification* PendingRule = nullptr; // the rule whose action waits for verification
+};
+
+// What the map view caches about the device; rebuilt on demand, never saved.
+struct TDeviceViewCache {
+    // Line nodes and label corners lying on the picture (HandlesUnderImage).
+    bool HandlesCacheValid = false;
+    bool HasHandles = false;
+    std::unique_ptr<std::vector<THandleRef>> HandleNodes;
+    std::unique_ptr<std::vector<TLabelCornerRef>> HandleLabels;
+    bool ShownAsBound = false; // framed in red: bound to the one selected bind device
+};
+
 // A monitored thing on a map, drawn as its type's picture with a caption.
 class TDevice : public TGrObject {
 public:
@@ -54,16 +83,10 @@ public:
     TDevice();
     ~TDevice() override;
 
-    unsigned char Visited = 0; // scratch mark of the bound-state aggregation
     int Left = 0, Top = 0;
     int Width = 20, Height = 20; // image box: picture + 6, or 20 x 20
     QRect NameFrame;             // caption rectangle (left, top, width, height)
     TGroup* DeviceType = nullptr;
-    // HandlesUnderImage cache of the map view.
-    bool HandlesCacheValid = false;
-    bool HasHandles = false;
-    std::unique_ptr<std::vector<THandleRef>> HandleNodes;
-    std::unique_ptr<std::vector<TLabelCornerRef>> HandleLabels;
     int GroupId = -1;
     int Id = -1;
     QString Name; // may hold line breaks and "%Address"
@@ -77,17 +100,13 @@ public:
     std::uint16_t Port = DefaultPort;
     QString UserName;
     QString Params;
-    bool Alive = false;
-    QString StatusText;
-    unsigned char Phase = 0; // 0 no result, 1 steady, 2 verifying, 3 notification due
-    int VerifyCounter = 0;
-    TNotification* PendingRule = nullptr;
-    std::vector<TNotification*> Rules;  // not owned
     std::vector<TDevice*> BoundDevices; // not owned
     QString BoundIdsText;               // raw "Binded" until ResolveBindings
-    bool ShownAsBound = false;
-    bool Suspended = false;
     QString Password; // plain in memory only
+
+    TDeviceStatus Status;
+    TDeviceNotify Notify;
+    TDeviceViewCache View;
 
     // The appearance used to measure and paint (the owning map's); null
     // means the default appearance.

@@ -65,14 +65,14 @@ void TDevice::PaintTo(QPainter& painter, int dx, int dy) const
     const TAppearance& appearance = GetAppearance();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    if (Selected || ShownAsBound) {
-        painter.setPen(QPen(ShownAsBound ? QColor(255, 0, 0) : ToQColor(appearance.SelectedBevelColor), 1));
+    if (Selected || View.ShownAsBound) {
+        painter.setPen(QPen(View.ShownAsBound ? QColor(255, 0, 0) : ToQColor(appearance.SelectedBevelColor), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRect(Left + dx, Top + dy, Width, Height));
     }
     if (captionVisible) {
         painter.setFont(appearance.NameFont.ToQFont());
-        painter.setPen(ToQColor(Alive ? appearance.NameFont.Color : appearance.InactiveColor));
+        painter.setPen(ToQColor(Status.Alive ? appearance.NameFont.Color : appearance.InactiveColor));
         const int lineHeight = appearance.NameWidths.LineHeight(appearance.NameFont);
         const bool leftAligned = DeviceType && DeviceType->ShowNameOnToTheRight;
         int y = NameFrame.top();
@@ -93,7 +93,7 @@ void TDevice::PaintTo(QPainter& painter, int dx, int dy) const
     }
     if (const TMyAnimator* picture = CurrentPicture())
         painter.drawImage(QPoint(Left + dx + 3, Top + dy + 3), picture->CurrentFrame());
-    if (Suspended)
+    if (Status.Suspended)
         painter.drawImage(QPoint(Left + dx + 2, Top + dy + 4), SuspendedGlyph());
     painter.restore();
 }

@@ -95,7 +95,7 @@ void TDevices::UpdateShownAsBound()
         }
     const bool show = selected == 1 && only->IsBindType();
     for (const auto& d : items_)
-        d->ShownAsBound = show && std::find(only->BoundDevices.begin(), only->BoundDevices.end(), d.get()) !=
+        d->View.ShownAsBound = show && std::find(only->BoundDevices.begin(), only->BoundDevices.end(), d.get()) !=
                                       only->BoundDevices.end();
 }
 

@@ -79,10 +79,10 @@ bool StateComesFromType(const TDevice& device)
 void ApplyStoredStatus(TDevice& device, const QString& value)
 {
     const TStoredStatus status = ParseStoredStatus(value);
-    device.Phase = static_cast<unsigned char>(status.Phase);
-    device.Alive = status.Alive;
+    device.Status.Phase = static_cast<unsigned char>(status.Phase);
+    device.Status.Alive = status.Alive;
     if (status.Suspended)
-        device.Suspended = *status.Suspended;
+        device.Status.Suspended = *status.Suspended;
     if (device.HasExtraAddresses())
         for (const auto& address : device.ExtraAddresses)
             address->Alive = status.ExtraAddressesAlive;
@@ -353,7 +353,7 @@ void TMap::WriteStatus(TLastStatus& status) const
     status.EraseSection(FileName);
     status.CreateSection(FileName);
     for (const auto& device : Devices)
-        status.WriteString(QString::number(device->Id), StoredStatusValue(device->Alive, device->Suspended));
+        status.WriteString(QString::number(device->Id), StoredStatusValue(device->Status.Alive, device->Status.Suspended));
 }
 
 } // namespace corvix

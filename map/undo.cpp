@@ -46,12 +46,12 @@ void DetachDevice(TDevice& device)
         device.BoundIdsText = device.BoundIdsAsText();
     device.BoundDevices.clear();
     device.Map = nullptr;
-    device.Rules.clear();
-    device.PendingRule = nullptr;
+    device.Notify.Rules.clear();
+    device.Notify.PendingRule = nullptr;
     device.Appearance = nullptr;
-    device.HandleNodes.reset();
-    device.HandleLabels.reset();
-    device.HandlesCacheValid = false;
+    device.View.HandleNodes.reset();
+    device.View.HandleLabels.reset();
+    device.View.HandlesCacheValid = false;
 }
 
 std::unique_ptr<TGrObject> DetachedCopy(const TGrObject& object)

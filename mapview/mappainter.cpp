@@ -142,7 +142,7 @@ void TMapPainter::DrawOnBitmap(QPainter& painter, QSize size, TMap& map, int dx,
     // Alive devices first, so that devices that are down are never hidden under them.
     for (const bool alive : {true, false}) {
         for (const TDevice* device : visibleDevices_) {
-            if (device->Alive == alive) {
+            if (device->Status.Alive == alive) {
                 device->PaintTo(painter, dx, dy);
                 ++Counters.Devices;
             }

@@ -15,11 +15,11 @@ namespace {
 // matches), and only rules attached to the device or its type count.
 class TNoNotifications : public INotificationDispatch {
 public:
-    void Process(TDevice& device) override { device.Phase = 1; }
+    void Process(TDevice& device) override { device.Status.Phase = 1; }
     void DoNotify() override {}
     bool HasNotification(const TDevice& device) const override
     {
-        return !device.Rules.empty() || device.PendingRule != nullptr ||
+        return !device.Notify.Rules.empty() || device.Notify.PendingRule != nullptr ||
                (device.DeviceType && !device.DeviceType->Rules.empty());
     }
 };
@@ -57,7 +57,7 @@ bool TMonitor::AnyDeviceInPhase(unsigned char phase) const
 {
     for (const auto& map : maps_)
         for (const auto& device : map->Devices)
-            if (device->Phase == phase)
+            if (device->Status.Phase == phase)
                 return true;
     return false;
 }
@@ -92,7 +92,7 @@ void TMonitor::CollectRequests(TMap& map, bool current, PingKind kind, bool econ
         const bool notified = HasNotification(device);
         const bool chosen = kind == PingPeriodic   ? current || notified
                             : kind == PingSelected ? device.Selected && current
-                                                   : device.Phase == 2;
+                                                   : device.Status.Phase == 2;
         if (!chosen)
             continue;
         if (economy && host_->Minimized() && !notified && !exporting)
@@ -116,7 +116,7 @@ void TMonitor::CollectRequests(TMap& map, bool current, PingKind kind, bool econ
         }
 
         const bool extraKind = kind == PingPeriodic || (kind == PingSelected && device.Selected);
-        if (current && device.HasExtraAddresses() && !device.Suspended && extraKind) {
+        if (current && device.HasExtraAddresses() && !device.Status.Suspended && extraKind) {
             for (int k = 0; k < device.ExtraAddresses.Count(); ++k) {
                 const QString& address = device.ExtraAddresses[k]->Address;
                 if (address.isEmpty())
@@ -141,10 +141,10 @@ bool TMonitor::MarkUnchecked(TDevice& device)
                      .arg(name, device.DeviceType->Name));
     }
     // No verdict will come: the device leaves the verification phases.
-    device.Phase = 1;
-    const bool changed = device.Alive || device.StatusText != text;
-    device.Alive = false;
-    device.StatusText = text;
+    device.Status.Phase = 1;
+    const bool changed = device.Status.Alive || device.Status.Text != text;
+    device.Status.Alive = false;
+    device.Status.Text = text;
     return changed;
 }
 
@@ -212,15 +212,15 @@ void TMonitor::DecPingCount(bool isError, std::unique_ptr<TPingInfo> info, const
             if (!device)
                 continue;
             if (feedback.AddressIndex < 0) {
-                const bool changed = device->Alive != alive;
-                device->Alive = alive;
-                device->StatusText = text;
+                const bool changed = device->Status.Alive != alive;
+                device->Status.Alive = alive;
+                device->Status.Text = text;
                 if (changed && visible && map == current)
                     redraw([&] { host_->RedrawDevice(*map, *device); });
-                if ((device->Phase == 2 && !changed) || (device->Phase == 1 && changed))
+                if ((device->Status.Phase == 2 && !changed) || (device->Status.Phase == 1 && changed))
                     notifications_->Process(*device);
-                else if (device->Phase == 0 || device->Phase == 2)
-                    device->Phase = 1;
+                else if (device->Status.Phase == 0 || device->Status.Phase == 2)
+                    device->Status.Phase = 1;
             } else {
                 const int k = feedback.AddressIndex;
                 if (k >= device->ExtraAddresses.Count())
@@ -264,17 +264,17 @@ void TMonitor::UpdateBoundDevices(TMap& map, bool notify)
 {
     Checkpoint("M.TTMF.UpdateBoundDevices");
     for (const auto& device : map.Devices)
-        device->Visited = 0;
+        device->Status.Visited = 0;
     enum class Result { Down, Up, Undetermined };
     std::vector<TDevice*> component;
     std::vector<TDevice*> stack;
     for (const auto& owned : map.Devices) {
         TDevice* start = owned.get();
-        if (!start->IsBindType() || start->Visited)
+        if (!start->IsBindType() || start->Status.Visited)
             continue;
         component.clear();
         stack.assign(1, start);
-        start->Visited = 1;
+        start->Status.Visited = 1;
         Result result = Result::Down;
         // An explicit stack: long chains of bound devices cannot overflow the call stack.
         while (!stack.empty()) {
@@ -285,17 +285,17 @@ void TMonitor::UpdateBoundDevices(TMap& map, bool notify)
                 if (!bound)
                     continue;
                 if (bound->IsBindType()) {
-                    if (!bound->Visited) {
-                        bound->Visited = 1;
+                    if (!bound->Status.Visited) {
+                        bound->Status.Visited = 1;
                         stack.push_back(bound);
                     }
                     continue;
                 }
                 if (result == Result::Undetermined)
                     continue;
-                if (bound->Phase == 0 || bound->Phase == 2)
+                if (bound->Status.Phase == 0 || bound->Status.Phase == 2)
                     result = Result::Undetermined;
-                else if (bound->Alive)
+                else if (bound->Status.Alive)
                     result = Result::Up;
             }
         }
@@ -303,10 +303,10 @@ void TMonitor::UpdateBoundDevices(TMap& map, bool notify)
             continue;
         const bool up = result == Result::Up;
         for (TDevice* device : component) {
-            if (device->Alive == up)
+            if (device->Status.Alive == up)
                 continue;
-            device->Alive = up;
-            if (notify && !device->Suspended)
+            device->Status.Alive = up;
+            if (notify && !device->Status.Suspended)
                 notifications_->Process(*device);
         }
     }
@@ -342,7 +342,7 @@ void TMonitor::SuspendSelected()
         return;
     for (const auto& device : current->Devices)
         if (device->Selected && device->IsPolled())
-            device->Suspended = true;
+            device->Status.Suspended = true;
     host_->RepaintMapView();
 }
 
@@ -354,7 +354,7 @@ void TMonitor::ResumeSelected()
         return;
     for (const auto& device : current->Devices)
         if (device->Selected)
-            device->Suspended = false;
+            device->Status.Suspended = false;
     PingAll(true, PingSelected, false);
     host_->RepaintMapView();
 }
@@ -386,7 +386,7 @@ QString TMonitor::Counts() const
     for (const auto& device : current->Devices) {
         if (device->IsCheckable()) {
             ++pingable;
-            if (device->Alive)
+            if (device->Status.Alive)
                 ++up;
         }
     }

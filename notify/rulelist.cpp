@@ -43,7 +43,7 @@ int TNotifications::FindNotification(const TDevice* device, const TGroup* type, 
         return -1;
     };
     if (device) {
-        const int i = find(device->Rules);
+        const int i = find(device->Notify.Rules);
         if (i >= 0)
             return i;
     }
@@ -57,15 +57,15 @@ void TNotifications::LinkNotifications()
     if (scope.Maps)
         for (const auto& map : *scope.Maps)
             for (const auto& device : map->Devices) {
-                device->Rules.clear();
-                device->PendingRule = nullptr;
-                device->Phase = 1;
+                device->Notify.Rules.clear();
+                device->Notify.PendingRule = nullptr;
+                device->Status.Phase = 1;
             }
     // FindDevice may load a map a rule names; the loop above has not seen
     // its devices, which start with empty lists anyway.
     for (const auto& rule : rules_)
         if (TDevice* device = rule->FindDevice(scope))
-            device->Rules.push_back(rule.get());
+            device->Notify.Rules.push_back(rule.get());
     if (scope.Types) {
         for (const auto& type : *scope.Types)
             type->Rules.clear();
@@ -78,7 +78,7 @@ void TNotifications::LinkNotifications()
 void TNotifications::OnMapFileNameChanged(TMap& map)
 {
     for (const auto& device : map.Devices)
-        for (TNotification* rule : device->Rules)
+        for (TNotification* rule : device->Notify.Rules)
             if (rule->ForDevice)
                 rule->Map = map.FileName;
 }
@@ -91,10 +91,10 @@ void TNotifications::UnlinkRule(const TNotification* rule, const TRuleScope& sco
     if (scope.Maps)
         for (const auto& map : *scope.Maps)
             for (const auto& device : map->Devices) {
-                unlink(device->Rules);
-                if (device->PendingRule == rule) {
-                    device->PendingRule = nullptr;
-                    device->Phase = 1;
+                unlink(device->Notify.Rules);
+                if (device->Notify.PendingRule == rule) {
+                    device->Notify.PendingRule = nullptr;
+                    device->Status.Phase = 1;
                 }
             }
     if (scope.Types)

@@ -23,9 +23,9 @@ TNotification* FirstFor(const std::vector<TNotification*>& rules, bool wakesUp)
 
 TNotification* MatchingRule(const TDevice& device)
 {
-    if (TNotification* rule = FirstFor(device.Rules, device.Alive))
+    if (TNotification* rule = FirstFor(device.Notify.Rules, device.Status.Alive))
         return rule;
-    return device.DeviceType ? FirstFor(device.DeviceType->Rules, device.Alive) : nullptr;
+    return device.DeviceType ? FirstFor(device.DeviceType->Rules, device.Status.Alive) : nullptr;
 }
 
 void ProcessDevice(TDevice& device)
@@ -33,31 +33,31 @@ void ProcessDevice(TDevice& device)
     Checkpoint("NU.PDProcessDevice");
     TNotification* rule = MatchingRule(device);
     if (!rule) {
-        if (device.Phase == 2 || device.Phase == 3)
-            device.Phase = 1;
+        if (device.Status.Phase == 2 || device.Status.Phase == 3)
+            device.Status.Phase = 1;
         return;
     }
     if (!rule->Notify) {
-        device.Phase = 1;
+        device.Status.Phase = 1;
         return;
     }
     const bool verify = rule->Verify && !device.IsBindType();
-    if (verify && device.Phase == 2) {
-        ++device.VerifyCounter;
-        if (device.VerifyCounter < rule->VerifyCount)
+    if (verify && device.Status.Phase == 2) {
+        ++device.Status.VerifyCounter;
+        if (device.Status.VerifyCounter < rule->VerifyCount)
             return;
-    } else if (verify && device.Phase == 1) {
-        device.Phase = 2;
-        device.VerifyCounter = 0;
+    } else if (verify && device.Status.Phase == 1) {
+        device.Status.Phase = 2;
+        device.Status.VerifyCounter = 0;
         return;
     }
-    device.Phase = 3;
-    device.PendingRule = rule;
+    device.Status.Phase = 3;
+    device.Notify.PendingRule = rule;
 }
 
 bool HasNotification(const TDevice& device)
 {
-    return !device.Rules.empty() || device.PendingRule != nullptr ||
+    return !device.Notify.Rules.empty() || device.Notify.PendingRule != nullptr ||
            (device.DeviceType && !device.DeviceType->Rules.empty());
 }
 
@@ -66,10 +66,10 @@ std::vector<TDevice*> CollectDueDevices(const TMaps& maps)
     std::vector<TDevice*> due;
     for (const auto& map : maps)
         for (const auto& device : map->Devices)
-            if (device->Phase == 3 && device->PendingRule)
+            if (device->Status.Phase == 3 && device->Notify.PendingRule)
                 due.push_back(device.get());
     std::stable_sort(due.begin(), due.end(),
-                     [](const TDevice* a, const TDevice* b) { return a->PendingRule->Index < b->PendingRule->Index; });
+                     [](const TDevice* a, const TDevice* b) { return a->Notify.PendingRule->Index < b->Notify.PendingRule->Index; });
     return due;
 }
 

@@ -38,7 +38,7 @@ void AddDevice(TMap& map, int type, int x, int y, int n, bool alive)
     device->Appearance = &map.Appearance;
     device->SetLeftTop(x, y);
     device->Refresh();
-    device->Alive = alive;
+    device->Status.Alive = alive;
     map.Devices.Add(std::move(device));
 }
 
@@ -119,7 +119,7 @@ int main(int argc, char* argv[])
             break;
         }
     const double oneMs = MedianMs(runs, [&] {
-        device->Alive = !device->Alive;
+        device->Status.Alive = !device->Status.Alive;
         view.LockCanvas();
         view.RedrawDevice(big, *device);
         view.UnlockCanvas();

@@ -109,7 +109,7 @@ CycleFigures RunCycle(int n)
     figures.firstReportMs = host.firstReportMs;
     sampler.stop();
     for (const auto& d : map->Devices)
-        figures.up += d->Alive ? 1 : 0;
+        figures.up += d->Status.Alive ? 1 : 0;
     return figures;
 }
 

@@ -598,7 +598,7 @@ void TTamrixMainForm::UpdateActionsState()
                 continue;
             anySelected = true;
             if (device->IsPolled())
-                (device->Suspended ? canResume : canSuspend) = true;
+                (device->Status.Suspended ? canResume : canSuspend) = true;
         }
     }
     actPingSelected_->setEnabled(anySelected);

@@ -45,7 +45,7 @@ TEST_F(MapViewTest, ShowsTheDemoMap)
     // The window's device-change refresh measures the loaded devices.
     for (const auto& device : map->Devices)
         device->Refresh();
-    map->Devices.Get(0)->Alive = true;
+    map->Devices.Get(0)->Status.Alive = true;
     TMapPanel panel;
     Show(panel, QSize(900, 700));
     panel.SelectMap(map, false);
@@ -91,7 +91,7 @@ TEST_F(MapViewTest, DeviceGoingDownRepaintsOnlyItsArea)
 
     TPaintCounters& counters = view.Painter().Counters;
     counters.Reset();
-    router->Alive = false;
+    router->Status.Alive = false;
     view.LockCanvas();
     view.RedrawDevice(*map, *router);
     ProcessEventsFor(10);

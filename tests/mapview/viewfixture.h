@@ -79,7 +79,7 @@ protected:
         device->Appearance = &map.Appearance;
         device->SetLeftTop(x, y);
         device->Refresh();
-        device->Alive = alive;
+        device->Status.Alive = alive;
         device->UpdateSize();
         return map.Devices.Add(std::move(device));
     }

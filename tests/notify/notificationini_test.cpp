@@ -171,7 +171,7 @@ TEST_F(NotificationIni, OlderDeviceRuleIsRewrittenByMapAndId)
     TNotifications rules;
     ASSERT_TRUE(LoadNotificationConfig(config, rules));
     rules.LinkNotifications();
-    EXPECT_EQ(CurrentMap()->Devices.FindById(7)->Rules.size(), 1u);
+    EXPECT_EQ(CurrentMap()->Devices.FindById(7)->Notify.Rules.size(), 1u);
     ASSERT_TRUE(SaveNotificationConfig(config, rules));
     const QByteArray text = ReadFile(IniPath());
     EXPECT_FALSE(text.contains("HostName"));
@@ -213,7 +213,7 @@ TEST_F(NotificationIni, ModuleStartsFromTheFilesAndSavesBack)
     EXPECT_TRUE(module.Rules().Get(0)->ForDevice);
     EXPECT_EQ(module.Log().Lines().size(), 1);
     module.LinkNotifications();
-    EXPECT_EQ(CurrentMap()->Devices.FindById(7)->Rules.size(), 1u);
+    EXPECT_EQ(CurrentMap()->Devices.FindById(7)->Notify.Rules.size(), 1u);
 
     module.Config().MessageTimeOut = 9;
     ASSERT_TRUE(module.Save());

@@ -133,8 +133,8 @@ TEST_F(Rules, LinkAndFind)
     TMap* map = LoadMap("A.map", {{1, "10.0.0.1", "Web"}, {2, "10.0.0.2", "Mail"}});
     TDevice* web = map->Devices.FindById(1);
     TDevice* mail = map->Devices.FindById(2);
-    web->Phase = 3;
-    web->PendingRule = reinterpret_cast<TNotification*>(0x1); // stale: must be cleared
+    web->Status.Phase = 3;
+    web->Notify.PendingRule = reinterpret_cast<TNotification*>(0x1); // stale: must be cleared
     TNotifications list;
     TNotification* webUp = list.Add(DeviceRule("Maps\\A.map", 1, true));
     TNotification* webDown = list.Add(DeviceRule("Maps\\A.map", 1, false));
@@ -144,10 +144,10 @@ TEST_F(Rules, LinkAndFind)
     list.SortNotifications();
     list.LinkNotifications();
 
-    EXPECT_EQ(web->Rules, (std::vector<TNotification*>{webUp, webDown, webUp2}));
-    EXPECT_EQ(web->PendingRule, nullptr);
-    EXPECT_EQ(web->Phase, 1);
-    EXPECT_TRUE(mail->Rules.empty());
+    EXPECT_EQ(web->Notify.Rules, (std::vector<TNotification*>{webUp, webDown, webUp2}));
+    EXPECT_EQ(web->Notify.PendingRule, nullptr);
+    EXPECT_EQ(web->Status.Phase, 1);
+    EXPECT_TRUE(mail->Notify.Rules.empty());
     TGroup* servers = DeviceTypes().Find(ServerType);
     EXPECT_EQ(servers->Rules, std::vector<TNotification*>{anyDown});
 
@@ -192,18 +192,18 @@ TEST_F(Rules, FreedRulesAreUnlinkedFromEveryDeviceAndType)
         list.LinkNotifications();
     };
     const auto pend = [&](TNotifications& list) {
-        web->PendingRule = list.Get(0);
-        web->Phase = 3;
-        far->PendingRule = list.Get(1);
-        far->Phase = 3;
-        mail->PendingRule = list.Get(2); // a type rule pending on a device
-        mail->Phase = 3;
+        web->Notify.PendingRule = list.Get(0);
+        web->Status.Phase = 3;
+        far->Notify.PendingRule = list.Get(1);
+        far->Status.Phase = 3;
+        mail->Notify.PendingRule = list.Get(2); // a type rule pending on a device
+        mail->Status.Phase = 3;
     };
     const auto expectClean = [&](const char* step) {
         for (TDevice* device : {web, mail, far}) {
-            EXPECT_TRUE(device->Rules.empty()) << step;
-            EXPECT_EQ(device->PendingRule, nullptr) << step;
-            EXPECT_EQ(device->Phase, 1) << step;
+            EXPECT_TRUE(device->Notify.Rules.empty()) << step;
+            EXPECT_EQ(device->Notify.PendingRule, nullptr) << step;
+            EXPECT_EQ(device->Status.Phase, 1) << step;
         }
         EXPECT_TRUE(servers->Rules.empty()) << step;
     };
@@ -212,7 +212,7 @@ TEST_F(Rules, FreedRulesAreUnlinkedFromEveryDeviceAndType)
         TNotifications list;
         fill(list);
         pend(list);
-        ASSERT_EQ(web->Rules.size(), 1u);
+        ASSERT_EQ(web->Notify.Rules.size(), 1u);
         ASSERT_EQ(servers->Rules.size(), 1u);
         list.Replace({}); // the list dialog's OK with every rule deleted
         expectClean("replace");
@@ -220,9 +220,9 @@ TEST_F(Rules, FreedRulesAreUnlinkedFromEveryDeviceAndType)
         fill(list);
         pend(list);
         list.Delete(2);
-        EXPECT_EQ(mail->PendingRule, nullptr);
+        EXPECT_EQ(mail->Notify.PendingRule, nullptr);
         EXPECT_TRUE(servers->Rules.empty());
-        EXPECT_EQ(web->PendingRule, list.Get(0)); // the others stay
+        EXPECT_EQ(web->Notify.PendingRule, list.Get(0)); // the others stay
         list.Clear();
         expectClean("clear");
 

@@ -15,16 +15,16 @@ std::vector<std::pair<int, TNotification*>> Drive(TDevice& device, const std::ve
 {
     std::vector<std::pair<int, TNotification*>> fired;
     for (std::size_t cycle = 0; cycle < results.size(); ++cycle) {
-        const bool changed = results[cycle] != device.Alive;
-        device.Alive = results[cycle];
-        if ((device.Phase == 2 && !changed) || (device.Phase == 1 && changed))
+        const bool changed = results[cycle] != device.Status.Alive;
+        device.Status.Alive = results[cycle];
+        if ((device.Status.Phase == 2 && !changed) || (device.Status.Phase == 1 && changed))
             ProcessDevice(device);
-        else if (device.Phase == 0 || device.Phase == 2)
-            device.Phase = 1;
-        if (device.Phase == 3) {
-            fired.emplace_back(int(cycle), device.PendingRule);
-            device.PendingRule = nullptr;
-            device.Phase = 1;
+        else if (device.Status.Phase == 0 || device.Status.Phase == 2)
+            device.Status.Phase = 1;
+        if (device.Status.Phase == 3) {
+            fired.emplace_back(int(cycle), device.Notify.PendingRule);
+            device.Notify.PendingRule = nullptr;
+            device.Status.Phase = 1;
         }
     }
     return fired;
@@ -61,14 +61,14 @@ TEST_F(Verification, WorkedCases)
         rule->Notify = c.notify;
         TNotification* down = list.Add(std::move(rule));
         list.LinkNotifications();
-        device->Alive = true;
+        device->Status.Alive = true;
         std::vector<int> firedAt;
         for (const auto& [cycle, firedRule] : Drive(*device, c.results)) {
             firedAt.push_back(cycle);
             EXPECT_EQ(firedRule, down) << c.name;
         }
         EXPECT_EQ(firedAt, c.firedAt) << c.name;
-        EXPECT_NE(device->Phase, 2) << c.name;
+        EXPECT_NE(device->Status.Phase, 2) << c.name;
     }
 }
 
@@ -91,19 +91,19 @@ TEST_F(Verification, RuleChoiceAndDueOrder)
     list.LinkNotifications();
 
     for (TDevice* device : {one, two, three}) {
-        device->Alive = false;
+        device->Status.Alive = false;
         ProcessDevice(*device);
-        EXPECT_EQ(device->Phase, 3);
+        EXPECT_EQ(device->Status.Phase, 3);
     }
-    EXPECT_EQ(one->PendingRule, oneDown);
-    EXPECT_EQ(two->PendingRule, anyDown);
-    EXPECT_EQ(three->PendingRule, threeDown);
+    EXPECT_EQ(one->Notify.PendingRule, oneDown);
+    EXPECT_EQ(two->Notify.PendingRule, anyDown);
+    EXPECT_EQ(three->Notify.PendingRule, threeDown);
     EXPECT_EQ(CollectDueDevices(Maps()), (std::vector<TDevice*>{three, one, two}));
 
     // Waking up: no rule for that event anywhere, so the device settles.
-    one->Alive = true;
+    one->Status.Alive = true;
     ProcessDevice(*one);
-    EXPECT_EQ(one->Phase, 1);
+    EXPECT_EQ(one->Status.Phase, 1);
     EXPECT_TRUE(HasNotification(*one));
     list.Clear();
     EXPECT_FALSE(HasNotification(*one));

@@ -137,12 +137,12 @@ TEST_F(Monitoring, HungPluginTimesOutAndTheCyclesGoOn)
     ASSERT_NE(service->DeviceType->Plugin, nullptr) << "the test plug-in is loaded";
 
     for (int cycle = 0; cycle < 2; ++cycle) {
-        server->Alive = false;
-        server->StatusText.clear();
+        server->Status.Alive = false;
+        server->Status.Text.clear();
         ASSERT_TRUE(CycleDone(monitor, 15000)) << "cycle " << cycle << " never completed";
-        EXPECT_FALSE(service->Alive);
-        EXPECT_EQ(service->StatusText, QStringLiteral("Timed out"));
-        EXPECT_TRUE(server->Alive) << server->StatusText.toStdString();
+        EXPECT_FALSE(service->Status.Alive);
+        EXPECT_EQ(service->Status.Text, QStringLiteral("Timed out"));
+        EXPECT_TRUE(server->Status.Alive) << server->Status.Text.toStdString();
     }
 }
 
@@ -172,13 +172,13 @@ TEST_F(Monitoring, DeviceOfAMissingPluginIsShownNotChecked)
     TDevice* service = Find(QStringLiteral("Checked service"));
     TDevice* server = Find(QStringLiteral("Pinged server"));
     ASSERT_TRUE(service && server);
-    service->Alive = true; // as a saved state may have it
+    service->Status.Alive = true; // as a saved state may have it
     ASSERT_TRUE(CycleDone(monitor, 15000));
     ASSERT_TRUE(CycleDone(monitor, 15000));
 
-    EXPECT_FALSE(service->Alive);
-    EXPECT_TRUE(service->StatusText.contains(QStringLiteral("Gone\\Gone.so"))) << service->StatusText.toStdString();
-    EXPECT_TRUE(server->Alive);
+    EXPECT_FALSE(service->Status.Alive);
+    EXPECT_TRUE(service->Status.Text.contains(QStringLiteral("Gone\\Gone.so"))) << service->Status.Text.toStdString();
+    EXPECT_TRUE(server->Status.Alive);
     const QStringList errors = ErrorList().TakeErrors();
     EXPECT_EQ(errors.filter(QStringLiteral("Gone\\Gone.so")).size(), 1) << errors.join(u'\n').toStdString();
 

@@ -243,8 +243,8 @@ TEST_F(MapFile, MissingIdsGetFreshOnesAndReadNoResult)
     QList<int> ids;
     for (const auto& d : map->Devices) {
         ids << d->Id;
-        EXPECT_EQ(d->Phase, 0);
-        EXPECT_FALSE(d->Alive);
+        EXPECT_EQ(d->Status.Phase, 0);
+        EXPECT_FALSE(d->Status.Alive);
     }
     EXPECT_EQ(ids, (QList<int>{4, 5, 6}));
     DestroyMaps();
@@ -274,14 +274,14 @@ TEST_F(MapFile, StatusFileReadAndWritten)
                                {1, false, true}, {0, false, false}, {1, true, false}};
     for (int i = 0; i < 6; ++i) {
         const TDevice* d = map->Devices.Get(i);
-        EXPECT_EQ(d->Phase, expected[i].phase) << i;
-        EXPECT_EQ(d->Alive, expected[i].alive) << i;
-        EXPECT_EQ(d->Suspended, expected[i].suspended) << i;
+        EXPECT_EQ(d->Status.Phase, expected[i].phase) << i;
+        EXPECT_EQ(d->Status.Alive, expected[i].alive) << i;
+        EXPECT_EQ(d->Status.Suspended, expected[i].suspended) << i;
     }
     EXPECT_FALSE(map->Devices.Get(3)->ExtraAddresses.Get(0)->Alive);
 
-    map->Devices.Get(4)->Alive = true;
-    map->Devices.Get(4)->Suspended = true;
+    map->Devices.Get(4)->Status.Alive = true;
+    map->Devices.Get(4)->Status.Suspended = true;
     DestroyMaps();
     TMyIniFile status("Status.dat");
     ASSERT_TRUE(status.Load());

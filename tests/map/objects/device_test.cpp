@@ -93,11 +93,11 @@ TEST_F(DeviceTest, ResolveTypeSettlesDevicesThatAreNeverChecked)
         TDevice d;
         d.GroupId = c.group;
         d.Address = c.address;
-        d.Suspended = true;
+        d.Status.Suspended = true;
         d.ResolveType(*types);
-        EXPECT_EQ(d.Alive, c.alive) << c.group;
-        EXPECT_EQ(d.Phase, c.alive ? 1 : 0);
-        EXPECT_EQ(d.Suspended, c.suspendedKept) << c.group;
+        EXPECT_EQ(d.Status.Alive, c.alive) << c.group;
+        EXPECT_EQ(d.Status.Phase, c.alive ? 1 : 0);
+        EXPECT_EQ(d.Status.Suspended, c.suspendedKept) << c.group;
     }
 }
 
@@ -186,7 +186,7 @@ TEST_F(DeviceTest, Predicates)
     }
     auto check = MakeDevice(*types, 1, 1, {}, QStringLiteral("h"));
     EXPECT_TRUE(check->IsCheckable());
-    check->Suspended = true;
+    check->Status.Suspended = true;
     EXPECT_FALSE(check->IsCheckable());
     EXPECT_TRUE(check->IsWatchable());
     auto bind = MakeDevice(*types, 2, 2);
@@ -202,7 +202,7 @@ TEST_F(DeviceTest, Predicates)
 TEST_F(DeviceTest, HintFollowsTypeAndCheckKind)
 {
     auto d = MakeDevice(*types, 1, 1, QStringLiteral("Srv"), QStringLiteral("10.1.1.1"));
-    d->StatusText = QStringLiteral("timed out");
+    d->Status.Text = QStringLiteral("timed out");
     THintData hint = d->GetHintData();
     EXPECT_EQ(hint.Status, QStringLiteral("<b>Status 10.1.1.1:</b> timed out"));
     EXPECT_EQ(hint.Text, QStringLiteral("Srv"));
@@ -210,7 +210,7 @@ TEST_F(DeviceTest, HintFollowsTypeAndCheckKind)
 
     // A plug-in status text with placeholders.
     types->Find(1)->Plugin = reinterpret_cast<TPlugin*>(0x1);
-    d->StatusText = QStringLiteral("%Status of %Name at %Address is %IP");
+    d->Status.Text = QStringLiteral("%Status of %Name at %Address is %IP");
     hint = d->GetHintData([](const QString&) { return QStringLiteral("10.1.1.1"); });
     EXPECT_EQ(hint.Status, QStringLiteral("Status of Srv at 10.1.1.1 is 10.1.1.1"));
     types->Find(1)->Plugin = nullptr;
@@ -254,9 +254,9 @@ TEST_F(DeviceTest, BindingTogglesBothWaysAndDeletionUnbinds)
 
     hub->SetSelected(true);
     devices.UpdateShownAsBound();
-    EXPECT_FALSE(hub->ShownAsBound);
-    EXPECT_TRUE(otherHub->ShownAsBound);
-    EXPECT_TRUE(host->ShownAsBound);
+    EXPECT_FALSE(hub->View.ShownAsBound);
+    EXPECT_TRUE(otherHub->View.ShownAsBound);
+    EXPECT_TRUE(host->View.ShownAsBound);
 
     TDevices::ToggleBinding(*hub, *otherHub);
     EXPECT_TRUE(otherHub->BoundDevices.empty());

@@ -93,9 +93,9 @@ TEST_F(DeviceTypesTest, PicturesAreLoadedOnFirstUseAndReplacedByNameChange)
     d.GroupId = 1;
     d.Address = QStringLiteral("h");
     d.Refresh(types);
-    EXPECT_FALSE(d.Alive);
+    EXPECT_FALSE(d.Status.Alive);
     EXPECT_EQ(QSize(d.Width, d.Height), QSize(22, 22));
-    d.Alive = true;
+    d.Status.Alive = true;
     d.UpdateSize();
     EXPECT_EQ(QSize(d.Width, d.Height), QSize(38, 30));
 

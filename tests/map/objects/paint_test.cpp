@@ -40,7 +40,7 @@ protected:
         d->Name = QStringLiteral("Srv");
         d->Appearance = &appearance;
         d->ResolveType(types);
-        d->Alive = alive;
+        d->Status.Alive = alive;
         d->SetPosition(20, 20);
         return d;
     }
@@ -82,7 +82,7 @@ TEST_F(PaintTest, DeviceFrameWhenSelectedOrShownAsBound)
         d->UpdateDisplayName();
         d->UpdateSize();
         d->SetSelected(c.selected);
-        d->ShownAsBound = c.bound;
+        d->View.ShownAsBound = c.bound;
         image.fill(Qt::white);
         QPainter painter(&image);
         d->PaintTo(painter, 5, 7);
@@ -110,7 +110,7 @@ TEST_F(PaintTest, SuspendedGlyph)
         EXPECT_EQ(glyph.pixel(c.p) & 0xFFFFFF, c.color & 0xFFFFFF) << c.p.x() << "," << c.p.y();
 
     auto d = PictureDevice(false);
-    d->Suspended = true;
+    d->Status.Suspended = true;
     QPainter painter(&image);
     d->PaintTo(painter, 0, 0);
     painter.end();

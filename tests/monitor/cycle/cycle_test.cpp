@@ -61,20 +61,20 @@ public:
     void Process(TDevice& device) override
     {
         ++processed;
-        if (device.Phase == 1) {
-            device.Phase = verifyCount > 0 ? 2 : 3;
-            device.VerifyCounter = 0;
-        } else if (device.Phase == 2 && ++device.VerifyCounter >= verifyCount) {
-            device.Phase = 3;
+        if (device.Status.Phase == 1) {
+            device.Status.Phase = verifyCount > 0 ? 2 : 3;
+            device.Status.VerifyCounter = 0;
+        } else if (device.Status.Phase == 2 && ++device.Status.VerifyCounter >= verifyCount) {
+            device.Status.Phase = 3;
         }
     }
     void DoNotify() override
     {
         for (int id : watched)
             for (TDevice* d : devices)
-                if (d->Id == id && d->Phase == 3) {
+                if (d->Id == id && d->Status.Phase == 3) {
                     notified.push_back(id);
-                    d->Phase = 1;
+                    d->Status.Phase = 1;
                 }
     }
     bool HasNotification(const TDevice& device) const override
@@ -116,8 +116,8 @@ protected:
         d->Address = address;
         d->DeviceType = type ? type : &pingType;
         d->GroupId = d->DeviceType->Id;
-        d->Phase = 1;
-        d->Alive = true;
+        d->Status.Phase = 1;
+        d->Status.Alive = true;
         return map->Devices.Add(std::move(d));
     }
 
@@ -167,16 +167,16 @@ TEST_F(Cycle, PhaseTable)
         monitor.SetNotifications(&rules);
         current->Devices.Clear();
         TDevice* d = AddDevice(current, 1, "127.0.0.1");
-        d->Phase = c.phase;
-        d->Alive = c.alive;
+        d->Status.Phase = c.phase;
+        d->Status.Alive = c.alive;
         auto info = std::make_unique<TPingInfo>();
         info->Address = d->Address;
         info->FeedBacks.push_back({current->MapId, 1, -1});
         monitor.IncPingCount(1);
         monitor.DecPingCount(false, std::move(info), "text", c.verdict);
-        EXPECT_EQ(d->Phase, c.expectedPhase) << c.what;
-        EXPECT_EQ(d->Alive, c.verdict) << c.what;
-        EXPECT_EQ(d->StatusText, "text") << c.what;
+        EXPECT_EQ(d->Status.Phase, c.expectedPhase) << c.what;
+        EXPECT_EQ(d->Status.Alive, c.verdict) << c.what;
+        EXPECT_EQ(d->Status.Text, "text") << c.what;
         EXPECT_EQ(rules.processed, c.processed) << c.what;
         monitor.SetNotifications(nullptr);
         current->Devices.Clear();
@@ -201,10 +201,10 @@ TEST_F(Cycle, DuplicatesMergeAcrossMapsAndEveryoneGetsTheVerdict)
     Settle();
     EXPECT_EQ(dispatcher.requests, (QStringList{"127.0.0.5", "Host1", "host1"}));
     EXPECT_EQ(dispatcher.feedbackCounts.front(), 2);
-    EXPECT_FALSE(a->Alive);
-    EXPECT_FALSE(b->Alive);
-    EXPECT_EQ(a->StatusText, "down");
-    EXPECT_EQ(b->StatusText, "down");
+    EXPECT_FALSE(a->Status.Alive);
+    EXPECT_FALSE(b->Status.Alive);
+    EXPECT_EQ(a->Status.Text, "down");
+    EXPECT_EQ(b->Status.Text, "down");
     EXPECT_EQ(rules.notified, std::vector<int>{7});
     EXPECT_GE(host.repaints, 1);
 }
@@ -224,7 +224,7 @@ TEST_F(Cycle, VerificationPassesConfirmOrWithdrawAChange)
     Settle();
     EXPECT_EQ(dispatcher.cycles, 3);
     EXPECT_EQ(rules.notified, std::vector<int>{1});
-    EXPECT_EQ(d->Phase, 1);
+    EXPECT_EQ(d->Status.Phase, 1);
 
     // Up in the cycle, up in the first pass, down again in the second: withdrawn.
     dispatcher.cycles = 0;
@@ -245,8 +245,8 @@ TEST_F(Cycle, VerificationPassesConfirmOrWithdrawAChange)
     Settle();
     EXPECT_EQ(flip.calls, 3);
     EXPECT_EQ(rules.notified, std::vector<int>{1}); // no second notification
-    EXPECT_EQ(d->Phase, 1);
-    EXPECT_FALSE(d->Alive);
+    EXPECT_EQ(d->Status.Phase, 1);
+    EXPECT_FALSE(d->Status.Alive);
 }
 
 TEST_F(Cycle, AnErrorReportResetsTheCountWhileOtherReportsStillLand)
@@ -263,9 +263,9 @@ TEST_F(Cycle, AnErrorReportResetsTheCountWhileOtherReportsStillLand)
     Settle();
     ASSERT_EQ(ErrorList().Entries().size(), 1);
     EXPECT_TRUE(ErrorList().Entries().first().endsWith("Unable to open an ICMP socket"));
-    EXPECT_TRUE(devices[0]->Alive); // an error report changes no device
+    EXPECT_TRUE(devices[0]->Status.Alive); // an error report changes no device
     for (int i = 1; i < 10; ++i)
-        EXPECT_FALSE(devices[size_t(i)]->Alive) << i;
+        EXPECT_FALSE(devices[size_t(i)]->Status.Alive) << i;
     EXPECT_EQ(monitor.PingCount(), 0);
     ErrorList().TakeErrors();
 }
@@ -279,7 +279,7 @@ TEST_F(Cycle, SelectionEconomyAndSuspension)
     TDevice* elsewhere = AddDevice(other, 3, "127.0.0.13");
     TDevice* suspended = AddDevice(current, 4, "127.0.0.14");
     TDevice* noAddress = AddDevice(current, 5, "");
-    suspended->Suspended = true;
+    suspended->Status.Suspended = true;
     rules.watched = {2, 3};
     (void)plain, (void)watched, (void)elsewhere, (void)noAddress;
 
@@ -355,7 +355,7 @@ TEST_F(Cycle, BoundDevicesFollowTheirComponents)
     TDevice* empty = AddDevice(current, 5, "", &bindType);
     bound->BoundDevices = {a, b, chained};
     chained->BoundDevices = {bound};
-    empty->Alive = true;
+    empty->Status.Alive = true;
 
     struct Case {
         const char* what;
@@ -369,15 +369,15 @@ TEST_F(Cycle, BoundDevicesFollowTheirComponents)
         {"one without result: unchanged", true, true, 0, true, true},
     };
     for (const auto& c : cases) {
-        a->Alive = c.aAlive;
-        b->Alive = c.bAlive;
-        a->Phase = c.aPhase;
-        bound->Alive = chained->Alive = c.before;
+        a->Status.Alive = c.aAlive;
+        b->Status.Alive = c.bAlive;
+        a->Status.Phase = c.aPhase;
+        bound->Status.Alive = chained->Status.Alive = c.before;
         monitor.UpdateBoundDevices(*current, false);
-        EXPECT_EQ(bound->Alive, c.expected) << c.what;
-        EXPECT_EQ(chained->Alive, c.expected) << c.what;
+        EXPECT_EQ(bound->Status.Alive, c.expected) << c.what;
+        EXPECT_EQ(chained->Status.Alive, c.expected) << c.what;
     }
-    EXPECT_FALSE(empty->Alive); // no non-bound device: down
+    EXPECT_FALSE(empty->Status.Alive); // no non-bound device: down
 }
 
 TEST_F(Cycle, PauseTimerAndCountdown)

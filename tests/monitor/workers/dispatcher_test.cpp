@@ -57,12 +57,12 @@ TEST_F(Dispatcher, RawModeOneReplyCompletesEveryTextOfTheAddress)
     ASSERT_TRUE(Settle(10000));
     EXPECT_EQ(host.completions, 1); // every request reported once
     for (TDevice* d : {a, b, c}) {
-        EXPECT_TRUE(d->Alive) << d->Address.toStdString();
-        EXPECT_TRUE(kReceived16.match(d->StatusText).hasMatch()) << d->StatusText.toStdString();
-        EXPECT_EQ(d->Phase, 1);
+        EXPECT_TRUE(d->Status.Alive) << d->Address.toStdString();
+        EXPECT_TRUE(kReceived16.match(d->Status.Text).hasMatch()) << d->Status.Text.toStdString();
+        EXPECT_EQ(d->Status.Phase, 1);
     }
-    EXPECT_FALSE(bad->Alive);
-    EXPECT_EQ(bad->StatusText, "Incorrect address");
+    EXPECT_FALSE(bad->Status.Alive);
+    EXPECT_EQ(bad->Status.Text, "Incorrect address");
     EXPECT_TRUE(host.statusTexts.contains("Getting host by name (127.1) ..."));
     EXPECT_TRUE(host.statusTexts.contains("Pinging..."));
 }
@@ -76,7 +76,7 @@ TEST_F(Dispatcher, RawModeWithoutRightsReportsOneErrorThenUnreachable)
     monitor.Settings().EasyPingMode = true;
     TDevice* a = AddDevice(QStringLiteral("127.0.0.1"));
     TDevice* b = AddDevice(QStringLiteral("127.0.0.3"));
-    a->Alive = b->Alive = true;
+    a->Status.Alive = b->Status.Alive = true;
     ErrorList().TakeErrors();
 
     TPingInfos infos;
@@ -97,8 +97,8 @@ TEST_F(Dispatcher, RawModeWithoutRightsReportsOneErrorThenUnreachable)
     EXPECT_EQ(ErrorList().Entries().size(), 1);
     EXPECT_EQ(ErrorList().LastError(), GetItem(QStringLiteral("RAWError")));
     for (TDevice* d : {a, b}) {
-        EXPECT_FALSE(d->Alive);
-        EXPECT_EQ(d->StatusText, "Destination unreachable");
+        EXPECT_FALSE(d->Status.Alive);
+        EXPECT_EQ(d->Status.Text, "Destination unreachable");
     }
 }
 
@@ -111,8 +111,8 @@ TEST_F(Dispatcher, NoEchoSocketReportsErrorsAndKeepsTheDevices)
     if (test::CanOpen(TIcmpTransport::Datagram))
         GTEST_SKIP() << "ping sockets are allowed here: an echo socket can always be opened";
     TDevice* a = AddDevice(QStringLiteral("127.0.0.1"));
-    a->Alive = true;
-    a->StatusText = QStringLiteral("as before");
+    a->Status.Alive = true;
+    a->Status.Text = QStringLiteral("as before");
     ErrorList().TakeErrors();
     TPingInfos infos;
     auto info = std::make_unique<TPingInfo>();
@@ -126,8 +126,8 @@ TEST_F(Dispatcher, NoEchoSocketReportsErrorsAndKeepsTheDevices)
     }).join();
     ASSERT_TRUE(Settle(10000));
     EXPECT_EQ(ErrorList().LastError(), "Unable to get ping handle");
-    EXPECT_TRUE(a->Alive);
-    EXPECT_EQ(a->StatusText, "as before");
+    EXPECT_TRUE(a->Status.Alive);
+    EXPECT_EQ(a->Status.Text, "as before");
 }
 
 TEST_F(Dispatcher, ConnectPluginOpenAndClosedPortsAndAnErrorText)
@@ -158,35 +158,35 @@ TEST_F(Dispatcher, ConnectPluginOpenAndClosedPortsAndAnErrorText)
     open->Port = listening.serverPort();
     TDevice* shut = AddDevice(QStringLiteral("127.0.0.1"), &connectType);
     shut->Port = closedPort;
-    shut->Alive = true;
+    shut->Status.Alive = true;
     TDevice* pinged = AddDevice(QStringLiteral("127.0.0.1")); // internal ping, same address
 #ifdef CORVIX_ERRORTEXT_PLUGIN
     TGroup failingType;
     failingType.Id = 4;
     failingType.Plugin = &failing;
     TDevice* broken = AddDevice(QStringLiteral("127.0.0.1"), &failingType);
-    broken->Alive = true;
-    broken->StatusText = QStringLiteral("as before");
-    broken->Phase = 1;
+    broken->Status.Alive = true;
+    broken->Status.Text = QStringLiteral("as before");
+    broken->Status.Phase = 1;
 #endif
     ErrorList().TakeErrors();
 
     monitor.PingAll(true, TMonitor::PingPeriodic, false);
     ASSERT_TRUE(Settle(10000));
-    EXPECT_TRUE(open->Alive);
-    EXPECT_EQ(open->StatusText, "<b>%Status %Address:</b> connection established.");
-    EXPECT_FALSE(shut->Alive);
-    EXPECT_EQ(shut->StatusText, "<b>%Status %Address:</b> connection failed.");
+    EXPECT_TRUE(open->Status.Alive);
+    EXPECT_EQ(open->Status.Text, "<b>%Status %Address:</b> connection established.");
+    EXPECT_FALSE(shut->Status.Alive);
+    EXPECT_EQ(shut->Status.Text, "<b>%Status %Address:</b> connection failed.");
     if (test::CanOpen(TIcmpTransport::Auto)) {
-        EXPECT_TRUE(pinged->Alive);
-        EXPECT_TRUE(kReceived128.match(pinged->StatusText).hasMatch())
-            << pinged->StatusText.toStdString();
+        EXPECT_TRUE(pinged->Status.Alive);
+        EXPECT_TRUE(kReceived128.match(pinged->Status.Text).hasMatch())
+            << pinged->Status.Text.toStdString();
     }
 #ifdef CORVIX_ERRORTEXT_PLUGIN
     // The failed check goes to the error list; the device keeps its state.
     EXPECT_TRUE(ErrorList().Entries().join('\n').contains("service check crashed"));
-    EXPECT_TRUE(broken->Alive);
-    EXPECT_EQ(broken->StatusText, "as before");
+    EXPECT_TRUE(broken->Status.Alive);
+    EXPECT_EQ(broken->Status.Text, "as before");
 #endif
 }
 
@@ -218,7 +218,7 @@ TEST(DispatcherLifetime, ReportsAfterTheMonitorIsGoneAreDropped)
     while (wait.elapsed() < 600) // the batch answers within this time
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     for (const auto& d : map->Devices)
-        EXPECT_TRUE(d->StatusText.isEmpty());
+        EXPECT_TRUE(d->Status.Text.isEmpty());
 }
 
 // 10,000 distinct loopback targets in one cycle: every device is updated
@@ -244,7 +244,7 @@ TEST_F(Dispatcher, TenThousandTargetsWithFewThreads)
     EXPECT_EQ(host.completions, 1);
     int wrong = 0;
     for (TDevice* d : devices)
-        if (!d->Alive || d->Phase != 1 || !kReceived128.match(d->StatusText).hasMatch())
+        if (!d->Status.Alive || d->Status.Phase != 1 || !kReceived128.match(d->Status.Text).hasMatch())
             ++wrong;
     EXPECT_EQ(wrong, 0);
     EXPECT_LE(peak - baseline, TPingDispatcher::kMaxEchoThreads) << "baseline " << baseline;
@@ -271,22 +271,22 @@ TEST(DispatcherRouted, CycleAndShutdown)
         TDevice* host = m.AddDevice(test::RoutedNetwork::kHost);
         TDevice* unreachable = m.AddDevice(test::RoutedNetwork::kUnreachable);
         TDevice* silent = m.AddDevice(test::RoutedNetwork::kDropped);
-        silent->Alive = true;
+        silent->Status.Alive = true;
 
         m.monitor.PingAll(true, TMonitor::PingPeriodic, false);
         ASSERT_TRUE(m.Settle(15000));
         EXPECT_EQ(m.host.completions, 1);
         for (TDevice* d : loopback) {
-            EXPECT_TRUE(d->Alive);
-            EXPECT_TRUE(kReceived128.match(d->StatusText).hasMatch()) << d->StatusText.toStdString();
+            EXPECT_TRUE(d->Status.Alive);
+            EXPECT_TRUE(kReceived128.match(d->Status.Text).hasMatch()) << d->Status.Text.toStdString();
         }
-        EXPECT_TRUE(host->Alive) << host->StatusText.toStdString();
-        EXPECT_FALSE(unreachable->Alive);
-        EXPECT_EQ(unreachable->StatusText, "Destination unreachable");
-        EXPECT_FALSE(silent->Alive);
-        EXPECT_EQ(silent->StatusText, "Request timed out");
+        EXPECT_TRUE(host->Status.Alive) << host->Status.Text.toStdString();
+        EXPECT_FALSE(unreachable->Status.Alive);
+        EXPECT_EQ(unreachable->Status.Text, "Destination unreachable");
+        EXPECT_FALSE(silent->Status.Alive);
+        EXPECT_EQ(silent->Status.Text, "Request timed out");
         for (const auto& d : m.map->Devices)
-            EXPECT_EQ(d->Phase, 1) << d->Address.toStdString();
+            EXPECT_EQ(d->Status.Phase, 1) << d->Address.toStdString();
 
         // Shutdown during a cycle that waits for the silent target.
         m.map->Devices.Clear();
@@ -302,7 +302,7 @@ TEST(DispatcherRouted, CycleAndShutdown)
         dispatcher.reset();
         EXPECT_LT(closing.elapsed(), 5000); // the batch stops at once, not after 20 s
         m.Settle(300);
-        EXPECT_TRUE(waited->StatusText.isEmpty());
+        EXPECT_TRUE(waited->Status.Text.isEmpty());
         EXPECT_EQ(m.monitor.PingCount(), 1); // never reported
     }));
 }

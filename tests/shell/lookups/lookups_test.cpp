@@ -148,7 +148,7 @@ TEST_F(Lookups, AnAnswerAfterTheLookupDeadlineDoesNotKeepTheBatchBusy)
     EXPECT_LT(cpu, 0.5) << "seconds of processor time for a cycle of about 4 s";
 
     const TDevice& late = *CurrentMap()->Devices[1];
-    EXPECT_TRUE(late.StatusText.contains(QStringLiteral("Incorrect address"))) << late.StatusText.toStdString();
+    EXPECT_TRUE(late.Status.Text.contains(QStringLiteral("Incorrect address"))) << late.Status.Text.toStdString();
     // The late answer still reaches the cache: the next cycle has the address.
     EXPECT_TRUE(WaitUntil([] { return AddressCache().Get(QStringLiteral("late.corvix.test")) == u"127.0.0.1"; }, 5000));
 }
@@ -172,7 +172,7 @@ TEST_F(Lookups, ANameServerThatNeverAnswersCostsNothingMorePerCycle)
     for (int i = 0; i < 20; ++i)
         EXPECT_LE(server_.Queries(QStringLiteral("silent%1.corvix.test").arg(i)), 3) << i;
     const TDevice& silent = *CurrentMap()->Devices[1];
-    EXPECT_TRUE(silent.StatusText.contains(QStringLiteral("Incorrect address"))) << silent.StatusText.toStdString();
+    EXPECT_TRUE(silent.Status.Text.contains(QStringLiteral("Incorrect address"))) << silent.Status.Text.toStdString();
 }
 
 } // namespace

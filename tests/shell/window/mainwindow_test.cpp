@@ -197,18 +197,18 @@ TEST_F(MainWindow, DeviceSwitchesPictureWhenItsServiceStopsAndStarts)
     web->Port = port;
 
     ASSERT_TRUE(CycleDone());
-    EXPECT_FALSE(web->Alive) << web->StatusText.toStdString();
+    EXPECT_FALSE(web->Status.Alive) << web->Status.Text.toStdString();
     const QImage down = DeviceImage(*web);
 
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, port));
     ASSERT_TRUE(CycleDone());
-    EXPECT_TRUE(web->Alive) << web->StatusText.toStdString();
+    EXPECT_TRUE(web->Status.Alive) << web->Status.Text.toStdString();
     EXPECT_NE(DeviceImage(*web), down) << "the on picture replaces the off picture";
 
     server.close();
     ASSERT_TRUE(CycleDone());
-    EXPECT_FALSE(web->Alive);
+    EXPECT_FALSE(web->Status.Alive);
     EXPECT_EQ(DeviceImage(*web), down);
 }
 
