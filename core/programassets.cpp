@@ -34,7 +34,8 @@ QString CopyTree(const QString& from, const QString& to)
 QStringList ProgramAssetFolders()
 {
     return {QStringLiteral("Images"),    QStringLiteral("Plugins"), QStringLiteral("Languages"),
-            QStringLiteral("Templates"), QStringLiteral("Sounds"),  QStringLiteral("Help")};
+            QStringLiteral("Templates"), QStringLiteral("Sounds"),  QStringLiteral("Help"),
+            QStringLiteral("Maps")};
 }
 
 QStringList InstallProgramAssets(const QString& installFolder)

@@ -5,8 +5,9 @@
 
 namespace corvix {
 
-// The read-only folders an installation delivers beside the executable:
-// pictures, plug-ins, language files, templates, sounds and help pages.
+// The folders an installation delivers beside the executable: pictures,
+// plug-ins, language files, templates, sounds and help pages (read-only),
+// and the maps folder with the demo map (the start of a new folder's own).
 QStringList ProgramAssetFolders();
 
 // Fills a program folder that lacks some of the read-only folders (a new

@@ -279,4 +279,15 @@ TEST(ServiceMonitoring, NewProgramFolderGetsTheInstalledAssets)
         EXPECT_TRUE(QFileInfo(homePath + QLatin1String(folder)).isDir()) << folder;
 }
 
+// A new program folder without maps starts on the installation's demo map.
+TEST(ServiceMonitoring, NewProgramFolderStartsOnTheDemoMap)
+{
+    QTemporaryDir home, runtime;
+    ASSERT_TRUE(home.isValid() && runtime.isValid());
+    Service service(home.path(), runtime.path());
+    EXPECT_TRUE(service.Printed("Demo.map: ")) << service.Output().toStdString();
+    EXPECT_EQ(service.Terminate(), 0) << service.Errors().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(home.path() + QStringLiteral("/Maps/Demo.map")));
+}
+
 } // namespace
