@@ -72,7 +72,7 @@ TAppCore::~TAppCore()
         Release();
 }
 
-void TAppCore::Start(const QStringList& arguments)
+void TAppCore::Start(const QStringList& arguments, RemoteMaps remoteMaps)
 {
     Checkpoint("AC.TAC.Start");
     ErrorList().SetClosing(false);
@@ -96,6 +96,15 @@ void TAppCore::Start(const QStringList& arguments)
     QString mapFile;
     if (CheckFileName(arguments, mapFile))
         MapSettings().MapFile = RelativeFileName(mapFile);
+    remoteStartMap_.clear();
+    const QString startMap = MapSettings().MapFile;
+    if (remoteMaps == RemoteMaps::ReadLater && IsFtpName(startMap)) {
+        // The server may be slow or gone: the map starts empty (it links to
+        // nothing yet) and its text is read later, off this thread.
+        const QString nothing;
+        Maps().Preload(startMap, &nothing);
+        remoteStartMap_ = startMap;
+    }
     InitMaps();
     OpenDefaultMapIfUnreadable();
     if (const TMap* current = CurrentMap())

@@ -34,7 +34,13 @@ public:
     // the map named on the command line (replaces "MapFile"), the maps with
     // their last states from Status.dat, the language, the monitoring cycle
     // with its dispatcher.  The check timer is not armed yet.
-    void Start(const QStringList& arguments);
+    // RemoteMaps::ReadLater: a start map on an FTP server is not read here
+    // but left as an empty map under its name, for the window to read on a
+    // worker (RemoteStartMap names it) while it serves the user.
+    enum class RemoteMaps { ReadAtStart, ReadLater };
+    void Start(const QStringList& arguments, RemoteMaps remoteMaps = RemoteMaps::ReadAtStart);
+    // The start map left unread by RemoteMaps::ReadLater; empty if none.
+    const QString& RemoteStartMap() const { return remoteStartMap_; }
 
     // Monitoring begins: a cycle at once, or one ping period from now.
     void StartMonitoring(bool immediately);
@@ -87,6 +93,7 @@ private:
     bool closing_ = false;
     bool released_ = false;
     bool firstRun_ = false;
+    QString remoteStartMap_;
     bool settingsLoaded_ = false;
 };
 

@@ -192,6 +192,12 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
 
     initialized_ = true;
     SelectMap(CurrentMap(), false);
+    // A start map on an FTP server: its tab is shown at once, empty, and
+    // filled when the worker has read it.
+    if (core_.Initialized() && !core_.RemoteStartMap().isEmpty()) {
+        Status(GetItem(QStringLiteral("Opening")));
+        downloads_->Start(core_.RemoteStartMap(), true);
+    }
 }
 
 TTamrixMainForm::~TTamrixMainForm()

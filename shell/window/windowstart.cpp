@@ -87,7 +87,7 @@ int RunWindowed(const QStringList& arguments, TLocalChannelServer& channel)
     InstallWindowedUserInterface();
 
     TAppCore core;
-    core.Start(arguments);
+    core.Start(arguments, TAppCore::RemoteMaps::ReadLater); // the window reads FTP maps on workers
     int code = 0;
     {
         TTamrixMainForm form(core, false);

@@ -73,13 +73,13 @@ protected:
     }
 
     // A new start of the program on these settings.
-    void Restart(const QByteArray& settings)
+    void Restart(const QByteArray& settings, TAppCore::RemoteMaps remoteMaps = TAppCore::RemoteMaps::ReadAtStart)
     {
         form_.reset();
         core_->Release();
         test::WriteHomeFile(QStringLiteral("Corvix.ini"), settings);
         core_ = std::make_unique<TAppCore>(clock_);
-        core_->Start({});
+        core_->Start({}, remoteMaps);
         form_ = std::make_unique<TTamrixMainForm>(*core_, false);
         form_->InitMinimizedState(false);
     }
@@ -561,6 +561,62 @@ TEST_F(MainWindow, LinkedFtpMapsAreReadAheadOffTheWindow)
     EXPECT_EQ(CurrentMap()->Devices.Get(0)->Map, sub);
     ASSERT_EQ(sub->Devices.Count(), 1);
     EXPECT_EQ(sub->Devices.Get(0)->Name, QStringLiteral("Sub device"));
+}
+
+// The map opened at start lives on an FTP server that does not answer yet,
+// and links to a map on another: the window comes up at once with the map's
+// tab, is served meanwhile, and shows the maps when they have arrived.
+TEST_F(MainWindow, FtpStartMapIsReadWithoutHoldingTheWindow)
+{
+    test::FtpServer top, linked;
+    QString reason;
+    ASSERT_TRUE(top.Start(&reason)) << reason.toStdString();
+    ASSERT_TRUE(linked.Start(&reason)) << reason.toStdString();
+    const QString topUrl = top.Url(QStringLiteral("Top.map"));
+    const QString subUrl = linked.Url(QStringLiteral("Sub.map"));
+    QFile topFile(top.Root() + QStringLiteral("Top.map"));
+    ASSERT_TRUE(topFile.open(QIODevice::WriteOnly));
+    topFile.write("[Device0]\n Name=Branch\n Left=20\n Top=20\n Group=31\n ID=0\n Address=127.0.0.1\n MapFile=");
+    topFile.write(subUrl.toUtf8());
+    topFile.write("\n");
+    topFile.close();
+    QFile subFile(linked.Root() + QStringLiteral("Sub.map"));
+    ASSERT_TRUE(subFile.open(QIODevice::WriteOnly));
+    subFile.write("[Device0]\n Name=Sub device\n Left=20\n Top=20\n Group=0\n ID=0\n Address=127.0.0.1\n");
+    subFile.close();
+
+    top.Pause();
+    linked.Pause();
+    int longestGapMs = 0;
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { longestGapMs = std::max(longestGapMs, int(sinceTick.restart())); });
+    ticker.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    Restart("[Config]\nPingPeriod=2\nPingTimeOut=1\nMinimizeOnClose=0\nMapFile=" + topUrl.toUtf8() + "\n",
+            TAppCore::RemoteMaps::ReadLater);
+    EXPECT_LT(clock.elapsed(), 1000) << "the start does not wait for the server";
+    ASSERT_NE(CurrentMap(), nullptr);
+    EXPECT_EQ(CurrentMap()->LowerName, AbsoluteFileName(topUrl).toLower());
+    EXPECT_EQ(CurrentMap()->Devices.Count(), 0) << "not read yet";
+    EXPECT_EQ(form_->Tabs()->count(), 1);
+
+    test::ProcessEventsFor(1000);
+    top.Resume(); // the top map arrives; the linked one is awaited
+    test::ProcessEventsFor(1500);
+    ticker.stop();
+    EXPECT_LT(longestGapMs, 1000) << "the window was held while the maps were read";
+    EXPECT_EQ(CurrentMap()->Devices.Count(), 0) << "shown with its linked maps";
+
+    linked.Resume();
+    ASSERT_TRUE(test::WaitUntil([&] { return CurrentMap() && CurrentMap()->Devices.Count() == 1; }, 30000));
+    EXPECT_EQ(CurrentMap()->Devices.Get(0)->Name, QStringLiteral("Branch"));
+    const TMap* sub = Maps().FindLoaded(subUrl);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(CurrentMap()->Devices.Get(0)->Map, sub);
+    EXPECT_EQ(sub->Devices.Count(), 1);
 }
 
 TEST_F(MainWindow, ChannelRequests)
