@@ -6,6 +6,8 @@
 #include "core/configplacement.h"
 #include "core/errorlist.h"
 #include "core/filenames.h"
+#include "core/myfile.h"
+#include "core/textcodec.h"
 #include "core/configpages.h"
 #include "core/strholder.h"
 #include "core/userinterface.h"
@@ -772,6 +774,29 @@ void TTamrixMainForm::Open()
     Reset();
 }
 
+namespace {
+
+// The map files the devices of a map text link to.
+QStringList LinkedMapFiles(const QString& text)
+{
+    static const QRegularExpression mapFile(QStringLiteral("^\\s*MapFile\\s*=\\s*(.*?)\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption
+                                                | QRegularExpression::MultilineOption);
+    QStringList files;
+    for (auto it = mapFile.globalMatch(text); it.hasNext();)
+        files.append(it.next().captured(1));
+    return files;
+}
+
+bool LinksUnreadFtpMap(const QString& text)
+{
+    const QStringList linked = LinkedMapFiles(text);
+    return std::any_of(linked.begin(), linked.end(),
+                       [](const QString& name) { return IsFtpName(name) && !Maps().FindLoaded(name); });
+}
+
+} // namespace
+
 void TTamrixMainForm::Load(const QString& fileName, bool reload)
 {
     Checkpoint("M.TTMF.Load");
@@ -782,6 +807,20 @@ void TTamrixMainForm::Load(const QString& fileName, bool reload)
         Status(GetItem(QStringLiteral("Opening")));
         downloads_->Start(name, reload);
         return;
+    }
+    if (reload || !Maps().FindLoaded(name)) {
+        // A local map that links to maps on FTP servers: those are read
+        // ahead on workers and the map shown when they have arrived.
+        TMyFile file;
+        QByteArray bytes;
+        if (file.Open(name, TMyFile::ModeRead) && file.ReadAll(bytes)) {
+            const QString text = DecodeText(bytes);
+            if (LinksUnreadFtpMap(text)) {
+                Status(GetItem(QStringLiteral("Opening")));
+                ShowDownloadedMap(name, reload, true, text, {});
+                return;
+            }
+        }
     }
     const TShownMap shown = LoadMapForShow(name, reload);
     if (shown.IsNew && shown.Map)
@@ -816,11 +855,7 @@ void TTamrixMainForm::ShowDownloadedMap(const QString& name, bool reload, bool o
 // read ahead on workers too, so that loading them later reads nothing here.
 void TTamrixMainForm::ReadLinkedMapsAhead(const QString& text)
 {
-    static const QRegularExpression mapFile(QStringLiteral("^\\s*MapFile\\s*=\\s*(.*?)\\s*$"),
-                                            QRegularExpression::CaseInsensitiveOption
-                                                | QRegularExpression::MultilineOption);
-    for (auto it = mapFile.globalMatch(text); it.hasNext();) {
-        const QString linked = it.next().captured(1);
+    for (const QString& linked : LinkedMapFiles(text)) {
         if (!IsFtpName(linked) || Maps().FindLoaded(linked))
             continue;
         const QString key = AbsoluteFileName(linked).toLower();

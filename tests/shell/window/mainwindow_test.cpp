@@ -563,6 +563,46 @@ TEST_F(MainWindow, LinkedFtpMapsAreReadAheadOffTheWindow)
     EXPECT_EQ(sub->Devices.Get(0)->Name, QStringLiteral("Sub device"));
 }
 
+// A local map that links to a map on an FTP server that does not answer yet:
+// opening it does not hold the window; it is shown with the linked map.
+TEST_F(MainWindow, FtpMapsLinkedFromALocalMapAreReadAheadOffTheWindow)
+{
+    test::FtpServer linked;
+    QString reason;
+    ASSERT_TRUE(linked.Start(&reason)) << reason.toStdString();
+    const QString subUrl = linked.Url(QStringLiteral("Sub.map"));
+    QFile subFile(linked.Root() + QStringLiteral("Sub.map"));
+    ASSERT_TRUE(subFile.open(QIODevice::WriteOnly));
+    subFile.write("[Device0]\n Name=Sub device\n Left=20\n Top=20\n Group=0\n ID=0\n Address=127.0.0.1\n");
+    subFile.close();
+    test::WriteHomeFile(QStringLiteral("Maps/Local.map"),
+                        "[Device0]\n Name=Branch\n Left=20\n Top=20\n Group=31\n ID=0\n Address=127.0.0.1\n MapFile="
+                            + subUrl.toUtf8() + "\n");
+
+    TMap* demo = CurrentMap();
+    linked.Pause();
+    int longestGapMs = 0;
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { longestGapMs = std::max(longestGapMs, int(sinceTick.restart())); });
+    ticker.start(20);
+    form_->Load(test::Home() + QStringLiteral("Maps/Local.map"), false);
+    test::ProcessEventsFor(1500);
+    ticker.stop();
+    EXPECT_LT(longestGapMs, 1000) << "the window was held while the linked map was read";
+    EXPECT_EQ(CurrentMap(), demo) << "shown with its linked maps";
+
+    linked.Resume();
+    ASSERT_TRUE(test::WaitUntil([&] { return CurrentMap() != demo; }, 30000));
+    ASSERT_EQ(CurrentMap()->Devices.Count(), 1);
+    EXPECT_EQ(CurrentMap()->Devices.Get(0)->Name, QStringLiteral("Branch"));
+    const TMap* sub = Maps().FindLoaded(subUrl);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(CurrentMap()->Devices.Get(0)->Map, sub);
+    EXPECT_EQ(sub->Devices.Count(), 1);
+}
+
 // The map opened at start lives on an FTP server that does not answer yet,
 // and links to a map on another: the window comes up at once with the map's
 // tab, is served meanwhile, and shows the maps when they have arrived.
