@@ -34,13 +34,6 @@ namespace {
 
 constexpr int StartMs = 30000; // sanitizer builds start slowly on a busy machine
 
-bool WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 bool InstallHang(const QString& home)
 {
     const QString target = home + QStringLiteral("Plugins/Hang/Hang.so");
@@ -105,7 +98,7 @@ protected:
         QDir(test::Home()).removeRecursively();
         QDir().mkpath(test::Home());
         ErrorList().TakeErrors();
-        ASSERT_TRUE(WriteFile(test::Home() + QStringLiteral("Maps/Test.map"), TwoDevices()));
+        ASSERT_TRUE(test::WriteFile(test::Home() + QStringLiteral("Maps/Test.map"), TwoDevices()));
     }
     void TearDown() override
     {
@@ -115,7 +108,7 @@ protected:
 
     TMonitor& Start(const QByteArray& settings)
     {
-        EXPECT_TRUE(WriteFile(test::Home() + QStringLiteral("Corvix.ini"), settings));
+        EXPECT_TRUE(test::WriteFile(test::Home() + QStringLiteral("Corvix.ini"), settings));
         core_ = std::make_unique<TAppCore>();
         core_->Start({});
         core_->StartMonitoring(true);
@@ -241,8 +234,8 @@ TEST(ServiceMonitoring, SigtermWhileAPluginCheckHangs)
     ASSERT_TRUE(home.isValid() && runtime.isValid());
     const QString homePath = home.path() + u'/';
     ASSERT_TRUE(InstallHang(homePath));
-    ASSERT_TRUE(WriteFile(homePath + QStringLiteral("Corvix.ini"), Settings("Hang\\Hang.so")));
-    ASSERT_TRUE(WriteFile(homePath + QStringLiteral("Maps/Test.map"), TwoDevices()));
+    ASSERT_TRUE(test::WriteFile(homePath + QStringLiteral("Corvix.ini"), Settings("Hang\\Hang.so")));
+    ASSERT_TRUE(test::WriteFile(homePath + QStringLiteral("Maps/Test.map"), TwoDevices()));
 
     Service service(home.path(), runtime.path());
     // The first verdicts: the hung check has been running for a while.
@@ -264,8 +257,8 @@ TEST(ServiceMonitoring, NewProgramFolderGetsTheInstalledAssets)
     QByteArray map = "[Device0]\n Name=Open\n Left=20\n Top=20\n Group=6\n ID=0\n Address=127.0.0.1\n Port=";
     map += QByteArray::number(listening.serverPort());
     map += "\n[Device1]\n Name=Closed\n Left=120\n Top=20\n Group=6\n ID=1\n Address=127.0.0.7\n Port=9\n";
-    ASSERT_TRUE(WriteFile(homePath + QStringLiteral("Maps/Test.map"), map));
-    ASSERT_TRUE(WriteFile(homePath + QStringLiteral("Corvix.ini"),
+    ASSERT_TRUE(test::WriteFile(homePath + QStringLiteral("Maps/Test.map"), map));
+    ASSERT_TRUE(test::WriteFile(homePath + QStringLiteral("Corvix.ini"),
                           "[Config]\nPingPeriod=2\nPingTimeOut=1\nMapFile=Maps\\Test.map\n"));
 
     Service service(home.path(), runtime.path());

@@ -16,12 +16,17 @@ QString Home()
     return home;
 }
 
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
 QString WriteHomeFile(const QString& relativeName, const QByteArray& bytes)
 {
     const QString path = Home() + relativeName;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+    if (!WriteFile(path, bytes))
         qFatal("cannot write test file %s", qPrintable(path));
     return path;
 }

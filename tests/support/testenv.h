@@ -8,6 +8,8 @@ namespace corvix::test {
 // trailing "/".  Emptied when the process ends.
 QString Home();
 
+// Writes bytes to a file (its folders are created); false when that fails.
+bool WriteFile(const QString& path, const QByteArray& bytes);
 // Writes bytes to a file below Home() (folders are created); returns its path.
 QString WriteHomeFile(const QString& relativeName, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);

@@ -482,6 +482,18 @@ TEST_F(MainWindow, CloseDoesNotSitOutAHangingCheck)
     ::close(listener);
 }
 
+// A map whose one device opens the map at subUrl, and the map it links to.
+bool WriteLinkingMap(const QString& path, const QString& subUrl)
+{
+    return test::WriteFile(path, "[Device0]\n Name=Branch\n Left=20\n Top=20\n Group=31\n ID=0\n Address=127.0.0.1\n MapFile="
+                                     + subUrl.toUtf8() + "\n");
+}
+bool WriteSubMap(const test::FtpServer& server)
+{
+    return test::WriteFile(server.Root() + QStringLiteral("Sub.map"),
+                           "[Device0]\n Name=Sub device\n Left=20\n Top=20\n Group=0\n ID=0\n Address=127.0.0.1\n");
+}
+
 TEST_F(MainWindow, FtpMapIsReadWithoutHoldingTheWindow)
 {
     test::FtpServer server;
@@ -525,16 +537,8 @@ TEST_F(MainWindow, LinkedFtpMapsAreReadAheadOffTheWindow)
     ASSERT_TRUE(top.Start(&reason)) << reason.toStdString();
     ASSERT_TRUE(linked.Start(&reason)) << reason.toStdString();
     const QString subUrl = linked.Url(QStringLiteral("Sub.map"));
-    QFile topFile(top.Root() + QStringLiteral("Top.map"));
-    ASSERT_TRUE(topFile.open(QIODevice::WriteOnly));
-    topFile.write("[Device0]\n Name=Branch\n Left=20\n Top=20\n Group=31\n ID=0\n Address=127.0.0.1\n MapFile=");
-    topFile.write(subUrl.toUtf8());
-    topFile.write("\n");
-    topFile.close();
-    QFile subFile(linked.Root() + QStringLiteral("Sub.map"));
-    ASSERT_TRUE(subFile.open(QIODevice::WriteOnly));
-    subFile.write("[Device0]\n Name=Sub device\n Left=20\n Top=20\n Group=0\n ID=0\n Address=127.0.0.1\n");
-    subFile.close();
+    ASSERT_TRUE(WriteLinkingMap(top.Root() + QStringLiteral("Top.map"), subUrl));
+    ASSERT_TRUE(WriteSubMap(linked));
 
     TMap* demo = CurrentMap();
     linked.Pause(); // the linked map's server does not answer for now
@@ -571,13 +575,8 @@ TEST_F(MainWindow, FtpMapsLinkedFromALocalMapAreReadAheadOffTheWindow)
     QString reason;
     ASSERT_TRUE(linked.Start(&reason)) << reason.toStdString();
     const QString subUrl = linked.Url(QStringLiteral("Sub.map"));
-    QFile subFile(linked.Root() + QStringLiteral("Sub.map"));
-    ASSERT_TRUE(subFile.open(QIODevice::WriteOnly));
-    subFile.write("[Device0]\n Name=Sub device\n Left=20\n Top=20\n Group=0\n ID=0\n Address=127.0.0.1\n");
-    subFile.close();
-    test::WriteHomeFile(QStringLiteral("Maps/Local.map"),
-                        "[Device0]\n Name=Branch\n Left=20\n Top=20\n Group=31\n ID=0\n Address=127.0.0.1\n MapFile="
-                            + subUrl.toUtf8() + "\n");
+    ASSERT_TRUE(WriteSubMap(linked));
+    ASSERT_TRUE(WriteLinkingMap(test::Home() + QStringLiteral("Maps/Local.map"), subUrl));
 
     TMap* demo = CurrentMap();
     linked.Pause();
@@ -614,16 +613,8 @@ TEST_F(MainWindow, FtpStartMapIsReadWithoutHoldingTheWindow)
     ASSERT_TRUE(linked.Start(&reason)) << reason.toStdString();
     const QString topUrl = top.Url(QStringLiteral("Top.map"));
     const QString subUrl = linked.Url(QStringLiteral("Sub.map"));
-    QFile topFile(top.Root() + QStringLiteral("Top.map"));
-    ASSERT_TRUE(topFile.open(QIODevice::WriteOnly));
-    topFile.write("[Device0]\n Name=Branch\n Left=20\n Top=20\n Group=31\n ID=0\n Address=127.0.0.1\n MapFile=");
-    topFile.write(subUrl.toUtf8());
-    topFile.write("\n");
-    topFile.close();
-    QFile subFile(linked.Root() + QStringLiteral("Sub.map"));
-    ASSERT_TRUE(subFile.open(QIODevice::WriteOnly));
-    subFile.write("[Device0]\n Name=Sub device\n Left=20\n Top=20\n Group=0\n ID=0\n Address=127.0.0.1\n");
-    subFile.close();
+    ASSERT_TRUE(WriteLinkingMap(top.Root() + QStringLiteral("Top.map"), subUrl));
+    ASSERT_TRUE(WriteSubMap(linked));
 
     top.Pause();
     linked.Pause();

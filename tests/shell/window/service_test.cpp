@@ -190,12 +190,6 @@ TEST(Service, FailedStatusSaveIsReportedOnce)
         << "the settings are still saved";
 }
 
-bool WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 // A running "/asservice" on the two-device map, for requests from outside.
 class RunningService : public ::testing::Test {
 protected:
@@ -205,9 +199,9 @@ protected:
         homePath_ = home_.path() + u'/';
         ASSERT_TRUE(test::CopyProgramFiles(homePath_));
         ASSERT_TRUE(listening_.listen(QHostAddress::LocalHost, 0));
-        ASSERT_TRUE(WriteFile(homePath_ + QStringLiteral("Maps/Service.map"),
+        ASSERT_TRUE(test::WriteFile(homePath_ + QStringLiteral("Maps/Service.map"),
                               ServiceMap(listening_.serverPort(), test::ClosedPort())));
-        ASSERT_TRUE(WriteFile(homePath_ + QStringLiteral("Corvix.ini"),
+        ASSERT_TRUE(test::WriteFile(homePath_ + QStringLiteral("Corvix.ini"),
                               "[Config]\nPingPeriod=1\nPingTimeOut=1\nMapFile=Maps\\Service.map\n"));
         env_ = QProcessEnvironment::systemEnvironment();
         env_.insert(QStringLiteral("CORVIX_HOME"), home_.path());
