@@ -41,7 +41,7 @@ struct TNotificationConfig {
 // the store of "Notification.ini" (empty functions: the section is left
 // alone when reading and not written).
 struct TEMailSectionIo {
-    std::function<void(const TMyIniFile&)> Load;
+    std::function<void(TMyIniFile&)> Load;
     std::function<void(TMyIniFile&)> Save;
 };
 

@@ -59,7 +59,10 @@ void TNotifications::LinkNotifications()
             for (const auto& device : map->Devices) {
                 device->Notify.Rules.clear();
                 device->Notify.PendingRule = nullptr;
-                device->Status.Phase = 1;
+                // A device without a verdict yet (just loaded or pasted)
+                // keeps phase 0: its first verdict is no event.
+                if (device->Status.Phase != 0)
+                    device->Status.Phase = 1;
             }
     // FindDevice may load a map a rule names; the loop above has not seen
     // its devices, which start with empty lists anyway.

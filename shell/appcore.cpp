@@ -10,6 +10,7 @@
 #include "map/configio.h"
 #include "map/linkedmaps.h"
 #include "map/maps.h"
+#include "map/maphooks.h"
 #include "map/mapsettings.h"
 #include "map/mapshistory.h"
 #include "monitor/addresscache.h"
@@ -17,6 +18,8 @@
 #include "monitor/pingdispatcher.h"
 #include "monitor/pluginlookup.h"
 #include "monitor/plugins.h"
+#include "notify/notifymodule.h"
+#include "notify/smtpconfig.h"
 #include "shell/commandline.h"
 #include "shell/documents.h"
 #include "shell/shellsettings.h"
@@ -64,7 +67,10 @@ void TAppCore::SetLanguageSwitch(TLanguageSwitch languageSwitch) { LanguageSwitc
 
 TAppCore::TAppCore(QObject* parent) : TAppCore(SystemClock(), parent) {}
 
-TAppCore::TAppCore(IClock& clock, QObject* parent) : QObject(parent), clock_(clock) {}
+TAppCore::TAppCore(IClock& clock, QObject* parent)
+    : QObject(parent), clock_(clock), notifications_(std::make_unique<TNotificationModule>())
+{
+}
 
 TAppCore::~TAppCore()
 {
@@ -119,10 +125,30 @@ void TAppCore::Start(const QStringList& arguments, RemoteMaps remoteMaps)
     if (!switched)
         AddError(QStringLiteral("Language file not found: %1").arg(language));
 
+    // The rules and their settings (with the mail server section) and the
+    // log, before any map is monitored; then the rules find their devices.
+    notifications_->Init(TEMailSectionIo{[](TMyIniFile& ini) { LoadEMailCfg(ini); },
+                                         [](TMyIniFile& ini) { SaveEMailCfg(ini); }});
+    // Undo, redo and paste put new device objects into the shown map.
+    MapHooks().DevicesChanged = [this](TMap&) { LinkNotifications(); };
+
     monitor_ = std::make_unique<TMonitor>(Maps(), [] { return CurrentMap(); }, clock_);
     ApplySettings();
     CreateDispatcher();
     initialized_ = true;
+    LinkNotifications();
+}
+
+void TAppCore::LinkNotifications()
+{
+    if (!closing_)
+        notifications_->LinkNotifications();
+}
+
+void TAppCore::MapFileNameChanged(TMap& map)
+{
+    TNotifications::OnMapFileNameChanged(map);
+    LinkNotifications();
 }
 
 void TAppCore::CreateDispatcher()
@@ -171,7 +197,10 @@ void TAppCore::SetHost(IMonitorHost* host)
 bool TAppCore::SaveSettings()
 {
     Checkpoint("AC.TAC.SaveSettings");
-    return SaveConfig();
+    const bool config = SaveConfig();
+    // Rules switched off after firing once, the message window's place...
+    const bool notifications = !initialized_ || notifications_->Save();
+    return config && notifications;
 }
 
 void TAppCore::StopWorkers()
@@ -200,6 +229,9 @@ void TAppCore::Release()
         monitor_->SetHost(nullptr);
     }
     SaveStatus();
+    MapHooks().DevicesChanged = {};
+    // The rules go before the maps (taken out of every device and type first).
+    notifications_->Rules().Clear();
     // The workers call the plug-ins: they end (and are waited for) first.
     if (monitor_)
         monitor_->SetDispatcher(nullptr);

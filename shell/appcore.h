@@ -11,7 +11,9 @@ namespace corvix {
 
 class IClock;
 class IMonitorHost;
+class TMap;
 class TMonitor;
+class TNotificationModule;
 class TPingDispatcher;
 
 // The program without its windows: the program-wide stores and engines in
@@ -58,10 +60,20 @@ public:
     void StopWorkers();
     bool WorkersIdle() const;
     int WorkerStopWaitMs() const;
-    // "SaveConfig"; false (with an error-list entry) when it failed.
+    // "SaveConfig" and "Notification.ini"; false (with an error-list entry)
+    // when either failed.
     bool SaveSettings();
 
     TMonitor& Monitor() { return *monitor_; }
+    // The notification rules, their settings and the log; exists from
+    // construction (empty until Start reads "Notification.ini").
+    TNotificationModule& Notifications() { return *notifications_; }
+    // The rules linked to the devices anew: after a map was loaded, reloaded,
+    // selected or closed and after undo, redo and paste, so that no device
+    // keeps rule links from before (nothing while closing).
+    void LinkNotifications();
+    // The shown map was saved under a new file name: its device rules follow.
+    void MapFileNameChanged(TMap& map);
     IClock& Clock() const { return clock_; }
     void SetHost(IMonitorHost* host);
     // Where the workers' progress texts go (the status bar); empty: nowhere.
@@ -87,6 +99,7 @@ private:
     void CreateDispatcher();
 
     IClock& clock_;
+    std::unique_ptr<TNotificationModule> notifications_;
     std::unique_ptr<TMonitor> monitor_;
     std::unique_ptr<TPingDispatcher> dispatcher_;
     bool initialized_ = false;

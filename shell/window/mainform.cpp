@@ -646,6 +646,8 @@ void TTamrixMainForm::RebuildReopenMenu()
 
 void TTamrixMainForm::RefreshMapView()
 {
+    if (core_.Initialized())
+        core_.LinkNotifications(); // maps closed or created
     MapView()->UpdateMaxPos();
     MapView()->RepaintDeviceWindow();
     mapPanel_->Tabs()->UpdateMapsTabs();
@@ -672,6 +674,7 @@ void TTamrixMainForm::MapSelected(TMap* map, bool changed, bool force, bool wasC
         MapView()->RepaintDeviceWindow();
     if (force || !map->UndoList || map->UndoList->empty())
         ClearUndo(*map);
+    core_.LinkNotifications(); // maps loaded or reloaded: new device objects
     Reset();
     if (changed && initialized_ && !minimized_)
         core_.Monitor().PingTotally();
@@ -753,6 +756,8 @@ bool TTamrixMainForm::SaveAsFile(const QString& fileName)
     if (!map)
         return false;
     const bool saved = documents::SaveAs(*map, RelativeFileName(fileName));
+    if (saved && Maps().Contains(map))
+        core_.MapFileNameChanged(*map);
     RefreshMapView();
     return saved;
 }
