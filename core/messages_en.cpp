@@ -148,6 +148,7 @@ const MessageText kEnglishMessages[] = {
     {"EnterApplication", "Enter application"},
     {"UnableToReadFile", "Unable to read file \r\n%s"},
     {"ViewOnly", "(View only)"},
+    {"PortOutOfRange", "The port \"%s\" is not a number from 1 to 65535."},
     {"Next", "&Next"},
     {"Finish", "&Finish"},
     {"PasswordNotMatch", "Your new password entries did not match."},
@@ -258,7 +259,7 @@ const MessageText kEnglishMessages[] = {
 
 const int kEnglishMessageCount = static_cast<int>(std::size(kEnglishMessages));
 
-static_assert(std::size(kEnglishMessages) == 205,
+static_assert(std::size(kEnglishMessages) == 206,
               "every registered message needs its English text");
 
 } // namespace corvix

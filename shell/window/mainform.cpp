@@ -30,6 +30,7 @@
 #include "shell/mapdownloads.h"
 #include "shell/versioncheck.h"
 #include "shell/window/errorsform.h"
+#include "shell/window/objectcommands.h"
 #include "shell/window/options/cfgform.h"
 #include "shell/window/serviceoptions.h"
 #include "shell/window/trayicons.h"
@@ -86,6 +87,7 @@ void RegisterProgramLngWindows()
 {
     RegisterOptionsLngWindow();
     RegisterErrorsLngWindow();
+    RegisterObjectDialogsLngWindows();
     RegisterLngWindow({TLngWindowOrder::MainWindow, MainFormName,
                        [] {
                            // A window only for its texts: a core that was never started
@@ -246,6 +248,14 @@ void TTamrixMainForm::CreateActions()
     actOptions_ = MakeAction("actOptions", QStringLiteral("&Options..."), QKeySequence(QStringLiteral("F9")));
     actOptions_->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
     actCfgLanguage_ = MakeAction("actCfgLanguage", QStringLiteral("&Language..."));
+    objectCommands_ = new TObjectCommands(
+        this,
+        {[this] { return ShowOptions(cpLines); }, [this](TMap&) { RefreshMapView(); },
+         [this] { core_.Monitor().PingAll(true, TMonitor::PingSelected, false); }},
+        [this](const std::function<bool()>& dialog) {
+            TModalScope modal(*this);
+            return !NotReady() && dialog();
+        });
 
     connect(actNew_, &QAction::triggered, this, &TTamrixMainForm::NewProject);
     connect(actOpen_, &QAction::triggered, this, &TTamrixMainForm::Open);
@@ -328,6 +338,9 @@ void TTamrixMainForm::CreateMenus()
         ShowMessage(MessageKind::Information, GetItem(QStringLiteral("CacheCleared")));
     });
     menuPing->addAction(actClearCache);
+    QMenu* menuObject = menuBar()->addMenu(QStringLiteral("&Object"));
+    menuObject->setObjectName(QStringLiteral("menuObject"));
+    objectCommands_->AddToMenu(menuObject);
     QMenu* menuTools = menuBar()->addMenu(QStringLiteral("&Tools"));
     menuTools->setObjectName(QStringLiteral("menuTools"));
     menuTools->addAction(actOptions_);

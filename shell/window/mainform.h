@@ -28,6 +28,7 @@ class TMap;
 class TMapPanel;
 class TMapDownloads;
 class TMapView;
+class TObjectCommands;
 class TVersionCheck;
 
 // Registers the program's windows for the language file of the running
@@ -110,6 +111,8 @@ public:
     void SetSaveFileChooser(TFileChooser chooser) { saveChooser_ = std::move(chooser); }
 
     TMapPanel* MapPanel() const { return mapPanel_; }
+    // The property dialogs of the shown map's objects.
+    TObjectCommands* ObjectCommands() const { return objectCommands_; }
     TMapView* MapView() const;
     QTabBar* Tabs() const;
     QLabel* StatusPanel(int index) const;
@@ -213,6 +216,7 @@ private:
     QAction* actCfgLanguage_ = nullptr;
 
     TFileChooser saveChooser_;
+    TObjectCommands* objectCommands_ = nullptr; // child
 };
 
 } // namespace corvix

@@ -1,4 +1,6 @@
 #include "shell/window/options/cfgform.h"
+#include "shell/window/options/groupcfgform.h"
+#include "shell/window/options/pluginchooser.h"
 
 #include "core/checkpoint.h"
 #include "core/configpages.h"
@@ -303,6 +305,8 @@ bool ChangeData(IOptionsHost& host, QWidget* parent, int page)
 
 void RegisterOptionsLngWindow()
 {
+    RegisterCfgGroupLngWindow();
+    RegisterPluginChooserLngWindow();
     RegisterLngWindow({TLngWindowOrder::Options, QStringLiteral("CfgForm"),
                        [] { return std::unique_ptr<QWidget>(std::make_unique<TCfgForm>()); }, false});
 }

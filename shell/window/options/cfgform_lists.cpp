@@ -5,6 +5,7 @@
 #include "core/configpages.h"
 #include "core/filenames.h"
 #include "core/strholder.h"
+#include "shell/window/options/groupcfgform.h"
 #include "shell/window/options/typeproperties.h"
 #include "core/userinterface.h"
 #include "map/configio.h"
@@ -155,7 +156,7 @@ void TCfgForm::AddDeviceType(bool copy)
     }
     auto type = std::make_unique<TGroup>();
     type->Id = deviceTypes_.NewId();
-    if (!EditDeviceTypeProperties(*type, this))
+    if (!ConfigureDeviceType(*type, this))
         return;
     deviceTypes_.Add(std::move(type));
     RefreshDeviceList(deviceTypes_.Count() - 1);
@@ -173,7 +174,7 @@ void TCfgForm::DeleteDeviceType()
 void TCfgForm::EditDeviceType()
 {
     const int row = lbDevices_->currentRow();
-    if (row >= 0 && EditDeviceTypeProperties(*deviceTypes_[row], this))
+    if (row >= 0 && ConfigureDeviceType(*deviceTypes_[row], this))
         RefreshDeviceList(row);
 }
 

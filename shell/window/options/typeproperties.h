@@ -4,14 +4,10 @@ class QWidget;
 
 namespace corvix {
 
-class TGroup;
 class TLineType;
 
-// Plain property editors for the list pages of the options dialog: the name,
-// and for a device type its two pictures and how its devices are polled.
-// Both return true when the user confirmed with OK (the entry is changed
-// only then).
-bool EditDeviceTypeProperties(TGroup& type, QWidget* parent);
+// The line type's editor of the options dialog's list page: its name.
+// True when the user confirmed with OK (the entry is changed only then).
 bool EditLineTypeProperties(TLineType& type, QWidget* parent);
 
 } // namespace corvix

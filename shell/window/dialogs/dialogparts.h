@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QDialog;
+class QBoxLayout;
+class QPushButton;
+class QTextEdit;
+class QToolBar;
+
+namespace corvix {
+
+// The OK and Cancel buttons of a property dialog, right-aligned in a row
+// appended to the layout ("btOK", "btCancel").
+struct TOkCancel {
+    QPushButton* Ok = nullptr;
+    QPushButton* Cancel = nullptr;
+};
+TOkCancel AddOkCancel(QDialog& dialog, QBoxLayout& layout);
+
+// A dialog shown for a map that is not in edit mode: OK disabled, the
+// caption followed by the translated "(View only)", Cancel focused.
+void ShowViewOnly(QDialog& dialog, const TOkCancel& buttons);
+
+// The hint text editor of the device and line dialogs: formatted text with
+// a tool bar of cut, copy, paste, undo and the bold, italic and underline
+// switches.  Read-only, the tool bar is hidden and the editor takes its
+// place.
+class THintEditor : public QWidget {
+public:
+    THintEditor(const QString& editorName, QWidget* parent);
+    QTextEdit* Editor() const { return editor_; }
+    void SetMarkup(const QString& markup);
+    QString Markup() const;
+    void SetReadOnly(bool readOnly);
+
+private:
+    QTextEdit* editor_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+};
+
+} // namespace corvix

@@ -1,0 +1,125 @@
+#include "shell/window/objectcommands.h"
+
+#include "core/checkpoint.h"
+#include "map/map.h"
+#include "map/maps.h"
+#include "shell/window/dialogs/labelcfgform.h"
+#include "shell/window/dialogs/linecfgform.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QWidget>
+
+namespace corvix {
+
+namespace {
+
+template <class List>
+auto FirstSelected(const List& list) -> decltype(list[0])
+{
+    for (const auto& item : list)
+        if (item->Selected)
+            return item.get();
+    return nullptr;
+}
+
+} // namespace
+
+TGrObject* FirstSelectedObject(TMap& map)
+{
+    if (TDevice* device = FirstSelected(map.Devices))
+        return device;
+    if (TPolyLine* line = FirstSelected(map.Lines))
+        return line;
+    return FirstSelected(map.GrLabels);
+}
+
+TObjectCommands::TObjectCommands(QWidget* window, TObjectDialogHost host, TModalRunner modal)
+    : QObject(window), window_(window), host_(std::move(host)), modal_(std::move(modal))
+{
+    auto make = [window](const char* name, const QString& text, const QKeySequence& key = {}) {
+        auto* action = new QAction(text, window);
+        action->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty())
+            action->setShortcut(key);
+        window->addAction(action);
+        return action;
+    };
+    actProperties_ = make("actProperties", QStringLiteral("&Properties..."), QKeySequence(QStringLiteral("Alt+Return")));
+    actChangeColor_ = make("actChangeLineColor", QStringLiteral("Line &Color..."));
+    actChangeFont_ = make("actChangeLabelFont", QStringLiteral("Label &Font..."));
+    connect(actProperties_, &QAction::triggered, this, [this] { ConfigureSelected(); });
+    connect(actChangeColor_, &QAction::triggered, this, [this] { ChangeColor(); });
+    connect(actChangeFont_, &QAction::triggered, this, [this] { ChangeFont(); });
+}
+
+bool TObjectCommands::Configure(TGrObject& object)
+{
+    Checkpoint("M.TOC.Configure");
+    TMap* map = CurrentMap();
+    if (!map)
+        return false;
+    const bool viewOnly = !map->EditMode;
+    const bool changed = modal_([&] { return ConfigureObject(window_, *map, object, viewOnly, &host_); });
+    if (changed && host_.DevicesChanged && CurrentMap() == map)
+        host_.DevicesChanged(*map);
+    return changed;
+}
+
+bool TObjectCommands::ConfigureSelected()
+{
+    TMap* map = CurrentMap();
+    TGrObject* object = map ? FirstSelectedObject(*map) : nullptr;
+    return object && Configure(*object);
+}
+
+bool TObjectCommands::ChangeColor()
+{
+    Checkpoint("M.TOC.ChangeColor");
+    TMap* map = CurrentMap();
+    TPolyLine* line = map && map->EditMode ? FirstSelected(map->Lines) : nullptr;
+    if (!line)
+        return false;
+    const bool ok = modal_([&] { return ChangeLineColor(window_, *map, *line); });
+    if (host_.DevicesChanged)
+        host_.DevicesChanged(*map);
+    return ok;
+}
+
+bool TObjectCommands::ChangeFont()
+{
+    Checkpoint("M.TOC.ChangeFont");
+    TMap* map = CurrentMap();
+    TGrLabel* label = map && map->EditMode ? FirstSelected(map->GrLabels) : nullptr;
+    if (!label)
+        return false;
+    const bool ok = modal_([&] { return ChangeLabelFont(window_, *map, *label); });
+    if (host_.DevicesChanged)
+        host_.DevicesChanged(*map);
+    return ok;
+}
+
+void TObjectCommands::AddToMenu(QMenu* menu) const
+{
+    menu->addAction(actProperties_);
+    menu->addAction(actChangeColor_);
+    menu->addAction(actChangeFont_);
+    connect(menu, &QMenu::aboutToShow, this, &TObjectCommands::UpdateEnabled);
+    // The shortcuts work whatever the menu last showed; the commands check
+    // the selection themselves.
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        for (QAction* action : {actProperties_, actChangeColor_, actChangeFont_})
+            action->setEnabled(true);
+    });
+}
+
+void TObjectCommands::UpdateEnabled()
+{
+    TMap* map = CurrentMap();
+    const bool edit = map && map->EditMode;
+    actProperties_->setEnabled(map && FirstSelectedObject(*map));
+    actChangeColor_->setEnabled(edit && FirstSelected(map->Lines));
+    actChangeFont_->setEnabled(edit && FirstSelected(map->GrLabels));
+}
+
+} // namespace corvix

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "shell/window/dialogs/objectdialogs.h"
+
+#include <QObject>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace corvix {
+
+class TGrObject;
+class TMap;
+
+// The commands that open the property dialogs of the shown map's objects:
+// "&Properties..." (Alt+Enter) on the first selected object, and the colour
+// of the first selected line and the font of the first selected label.
+// The dialogs are view-only while the map is not in edit mode.
+class TObjectCommands : public QObject {
+public:
+    // Runs a dialog while the window counts it as open.
+    using TModalRunner = std::function<bool(const std::function<bool()>&)>;
+    TObjectCommands(QWidget* window, TObjectDialogHost host, TModalRunner modal);
+
+    // The configure request for one object of the shown map (the editor's
+    // double click and "Configure" land here too).
+    bool Configure(TGrObject& object);
+    bool ConfigureSelected();
+    bool ChangeColor();
+    bool ChangeFont();
+
+    QAction* PropertiesAction() const { return actProperties_; }
+    void AddToMenu(QMenu* menu) const;
+    // Enables the actions for the shown map's selection.
+    void UpdateEnabled();
+
+private:
+    QWidget* window_;
+    TObjectDialogHost host_;
+    TModalRunner modal_;
+    QAction* actProperties_ = nullptr;
+    QAction* actChangeColor_ = nullptr;
+    QAction* actChangeFont_ = nullptr;
+};
+
+// The first selected object of the map in combined order (devices, lines,
+// labels), or null.
+TGrObject* FirstSelectedObject(TMap& map);
+
+} // namespace corvix
