@@ -64,6 +64,7 @@ TChoosePluginForm::TChoosePluginForm(const TPlugins* plugins, const TPlugin* cur
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(list_, &QListWidget::currentRowChanged, this, &TChoosePluginForm::UpdateDescription);
+    connect(list_, &QListWidget::itemSelectionChanged, this, &TChoosePluginForm::UpdateDescription);
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] {
         if (HasSelection())
             accept();
