@@ -1,0 +1,215 @@
+// The property dialogs opened through the main window's configure path on
+// the demo map: OK changes the map and its saved file, Cancel nothing, and
+// a map out of edit mode shows them view-only.
+
+#include "tests/shell/window/programhome.h"
+#include "tests/support/scriptedquestions.h"
+#include "tests/support/testclock.h"
+#include "tests/support/testenv.h"
+
+#include "core/filenames.h"
+#include "map/devicetypes.h"
+#include "map/map.h"
+#include "map/maps.h"
+#include "map/password.h"
+#include "map/undo.h"
+#include "monitor/plugin.h"
+#include "shell/appcore.h"
+#include "shell/window/mainform.h"
+#include "shell/window/objectcommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace corvix;
+
+namespace {
+
+class ObjectDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(test::CopyProgramFiles(test::Home()));
+        test::WriteHomeFile(QStringLiteral("Corvix.ini"),
+                            "[Config]\nPingPeriod=600\nPingTimeOut=1\nMinimizeOnClose=0\nShowTrayIcon=0\n");
+        core_ = std::make_unique<TAppCore>(clock_);
+        core_->Start({});
+        form_ = std::make_unique<TTamrixMainForm>(*core_, false);
+        form_->InitMinimizedState(true);
+        map_ = CurrentMap();
+        ASSERT_NE(map_, nullptr);
+        map_->EditMode = true;
+    }
+
+    void TearDown() override
+    {
+        form_.reset();
+        core_->Release();
+    }
+
+    // Selects only this object of the shown map.
+    void SelectOnly(TGrObject& object)
+    {
+        for (const auto& device : map_->Devices)
+            device->SetSelected(false);
+        for (const auto& line : map_->Lines)
+            line->SetSelected(false);
+        for (const auto& label : map_->GrLabels)
+            label->SetSelected(false);
+        object.SetSelected(true);
+    }
+
+    // Triggers "Properties..." and runs `action` on the dialog it opens.
+    bool OpenProperties(const QString& dialogName, const std::function<void(QWidget&)>& action)
+    {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = nullptr;
+            const bool shown = test::WaitUntil([&] {
+                dialog = QApplication::activeModalWidget();
+                return dialog && dialog->objectName() == dialogName;
+            }, 5000);
+            EXPECT_TRUE(shown) << dialogName.toStdString();
+            if (!shown)
+                return;
+            seen = true;
+            action(*dialog);
+        });
+        form_->findChild<QAction*>("actProperties")->trigger();
+        return seen;
+    }
+
+    QString SavedMap()
+    {
+        EXPECT_TRUE(form_->Save());
+        return QString::fromUtf8(test::ReadFile(AbsoluteFileName(map_->FileName)));
+    }
+
+    static void Click(QWidget& dialog, const char* button) { dialog.findChild<QPushButton*>(button)->click(); }
+
+    test::TestClock clock_;
+    std::unique_ptr<TAppCore> core_;
+    std::unique_ptr<TTamrixMainForm> form_;
+    test::ScriptedQuestions questions_;
+    TMap* map_ = nullptr;
+};
+
+TEST_F(ObjectDialogs, DeviceDialogChangesTheMapOnOkOnly)
+{
+    TDevice& router = *map_->Devices[0];
+    SelectOnly(router);
+    const QString oldName = router.Name;
+    ASSERT_TRUE(OpenProperties("DeviceCfgDialog", [](QWidget& dialog) {
+        dialog.findChild<QPlainTextEdit*>("edName")->setPlainText("Changed");
+        Click(dialog, "btCancel");
+    }));
+    EXPECT_EQ(router.Name, oldName);
+    EXPECT_FALSE(NeedSave(*map_));
+
+    ASSERT_TRUE(OpenProperties("DeviceCfgDialog", [](QWidget& dialog) {
+        dialog.findChild<QPlainTextEdit*>("edName")->setPlainText("Core router");
+        dialog.findChild<QLineEdit*>("edAddress")->setText("127.0.0.9");
+        Click(dialog, "btOK");
+    }));
+    EXPECT_EQ(router.Name, "Core router");
+    EXPECT_EQ(router.DisplayName, "Core router");
+    EXPECT_TRUE(NeedSave(*map_));
+    const QString saved = SavedMap();
+    EXPECT_TRUE(saved.contains("Name=Core router")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("Address=127.0.0.9"));
+}
+
+// The stored password is never shown and survives an untouched OK; a port
+// beyond 16 bits keeps the dialog open with a message.
+TEST_F(ObjectDialogs, DevicePasswordStaysHiddenAndBadPortsAreRefused)
+{
+    TDevice* checked = nullptr;
+    for (const auto& device : map_->Devices)
+        if (device->DeviceType && device->DeviceType->Plugin && device->DeviceType->Plugin->PortRequired())
+            checked = device.get();
+    ASSERT_NE(checked, nullptr) << "the demo map has a device checked by the Connect plug-in";
+    checked->Password = "s3cret";
+    SelectOnly(*checked);
+    ASSERT_TRUE(OpenProperties("DeviceCfgDialog", [](QWidget& dialog) {
+        auto* password = dialog.findChild<QLineEdit*>("edPassword");
+        EXPECT_TRUE(password->text().isEmpty());
+        EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+        dialog.findChild<QComboBox*>("edPort")->setCurrentText("http 70000");
+        Click(dialog, "btOK");
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.findChild<QComboBox*>("edPort")->setCurrentText("8081");
+        Click(dialog, "btOK");
+    }));
+    ASSERT_EQ(questions_.Messages.size(), 1);
+    EXPECT_TRUE(questions_.Messages[0].contains("70000"));
+    EXPECT_EQ(checked->Password, "s3cret");
+    EXPECT_EQ(checked->Port, 8081);
+    const QString saved = SavedMap();
+    EXPECT_TRUE(saved.contains("Port=8081"));
+    EXPECT_TRUE(saved.contains("Password=" + EncodePassword("s3cret")));
+}
+
+TEST_F(ObjectDialogs, LineAndLabelDialogsChangeTheSavedMap)
+{
+    ASSERT_GT(map_->Lines.Count(), 0);
+    ASSERT_GT(map_->GrLabels.Count(), 0);
+    TPolyLine& line = *map_->Lines[0];
+    SelectOnly(line);
+    ASSERT_TRUE(OpenProperties("CfgLineForm", [](QWidget& dialog) {
+        dialog.findChild<QSpinBox*>("edLength")->setValue(42);
+        Click(dialog, "btOK");
+    }));
+    EXPECT_EQ(line.Length, 42);
+
+    TGrLabel& label = *map_->GrLabels[0];
+    SelectOnly(label);
+    ASSERT_TRUE(OpenProperties("GrLabelCfgForm", [](QWidget& dialog) {
+        dialog.findChild<QPlainTextEdit*>("edText")->setPlainText("Server room");
+        Click(dialog, "btOK");
+    }));
+    EXPECT_EQ(label.Text, "Server room");
+    const QString saved = SavedMap();
+    EXPECT_TRUE(saved.contains("Length=42"));
+    EXPECT_TRUE(saved.contains("Text=Server room"));
+
+    // Cancel changes nothing.
+    ASSERT_TRUE(OpenProperties("GrLabelCfgForm", [](QWidget& dialog) {
+        dialog.findChild<QPlainTextEdit*>("edText")->setPlainText("Other");
+        Click(dialog, "btCancel");
+    }));
+    EXPECT_EQ(label.Text, "Server room");
+    EXPECT_FALSE(NeedSave(*map_));
+}
+
+TEST_F(ObjectDialogs, MapOutOfEditModeShowsEveryDialogViewOnly)
+{
+    map_->EditMode = false;
+    struct Case {
+        TGrObject* Object;
+        const char* Dialog;
+    } cases[] = {{map_->Devices[0], "DeviceCfgDialog"},
+                 {map_->Lines[0], "CfgLineForm"},
+                 {map_->GrLabels[0], "GrLabelCfgForm"}};
+    for (const Case& c : cases) {
+        SelectOnly(*c.Object);
+        ASSERT_TRUE(OpenProperties(c.Dialog, [&](QWidget& dialog) {
+            EXPECT_TRUE(dialog.windowTitle().endsWith("(View only)")) << c.Dialog;
+            EXPECT_FALSE(dialog.findChild<QPushButton*>("btOK")->isEnabled()) << c.Dialog;
+            Click(dialog, "btCancel");
+        }));
+    }
+    EXPECT_FALSE(NeedSave(*map_));
+}
+
+} // namespace
