@@ -8,6 +8,7 @@
 #include "tests/support/testenv.h"
 
 #include "core/filenames.h"
+#include "core/strholder.h"
 #include "map/devicetypes.h"
 #include "map/map.h"
 #include "map/maps.h"
@@ -20,6 +21,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -210,6 +213,36 @@ TEST_F(ObjectDialogs, MapOutOfEditModeShowsEveryDialogViewOnly)
         }));
     }
     EXPECT_FALSE(NeedSave(*map_));
+}
+
+// Every dialog takes its texts from the language in use by window and
+// component name.
+TEST_F(ObjectDialogs, DialogsAreTranslatedByName)
+{
+    const TStrHolder saved = Strings();
+    Strings().Add("DeviceCfgDialog.Caption", "Propriétés de l'appareil");
+    Strings().Add("DeviceCfgDialog.lbAddress.Caption", "&Adresse :");
+    Strings().Add("CfgLineForm.lbLength.Caption", "&Longueur :");
+    Strings().Add("GrLabelCfgForm.cbBrush.Caption", "Fond");
+    Strings().Add("ViewOnly", "(Lecture seule)");
+    map_->EditMode = false;
+    SelectOnly(*map_->Devices[0]);
+    EXPECT_TRUE(OpenProperties("DeviceCfgDialog", [](QWidget& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Propriétés de l'appareil (Lecture seule)");
+        EXPECT_EQ(dialog.findChild<QLabel*>("lbAddress")->text(), "&Adresse :");
+        Click(dialog, "btCancel");
+    }));
+    SelectOnly(*map_->Lines[0]);
+    EXPECT_TRUE(OpenProperties("CfgLineForm", [](QWidget& dialog) {
+        EXPECT_EQ(dialog.findChild<QLabel*>("lbLength")->text(), "&Longueur :");
+        Click(dialog, "btCancel");
+    }));
+    SelectOnly(*map_->GrLabels[0]);
+    EXPECT_TRUE(OpenProperties("GrLabelCfgForm", [](QWidget& dialog) {
+        EXPECT_EQ(dialog.findChild<QCheckBox*>("cbBrush")->text(), "Fond");
+        Click(dialog, "btCancel");
+    }));
+    Strings() = saved;
 }
 
 } // namespace
