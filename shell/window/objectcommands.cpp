@@ -5,6 +5,7 @@
 #include "map/maps.h"
 #include "shell/window/dialogs/labelcfgform.h"
 #include "shell/window/dialogs/linecfgform.h"
+#include "shell/window/dialogs/linenodes.h"
 
 #include <QAction>
 #include <QMenu>
@@ -48,6 +49,12 @@ TObjectCommands::TObjectCommands(QWidget* window, TObjectDialogHost host, TModal
     actProperties_ = make("actProperties", QStringLiteral("&Properties..."), QKeySequence(QStringLiteral("Alt+Return")));
     actChangeColor_ = make("actChangeLineColor", QStringLiteral("Line &Color..."));
     actChangeFont_ = make("actChangeLabelFont", QStringLiteral("Label &Font..."));
+    actAddNode_ = make("actAddNode", QStringLiteral("&Add Node"));
+    actDeleteNode_ = make("actDeleteNode", QStringLiteral("&Delete Node"));
+    actSelectLineNode_ = make("actSelectLineNode", QStringLiteral("&Select Line Node"));
+    connect(actAddNode_, &QAction::triggered, this, [this] { AddNode(); });
+    connect(actDeleteNode_, &QAction::triggered, this, [this] { DeleteNode(); });
+    connect(actSelectLineNode_, &QAction::triggered, this, [this] { SelectLineNode(); });
     connect(actProperties_, &QAction::triggered, this, [this] { ConfigureSelected(); });
     connect(actChangeColor_, &QAction::triggered, this, [this] { ChangeColor(); });
     connect(actChangeFont_, &QAction::triggered, this, [this] { ChangeFont(); });
@@ -99,16 +106,59 @@ bool TObjectCommands::ChangeFont()
     return ok;
 }
 
+bool TObjectCommands::AddNode()
+{
+    TMap* map = CurrentMap();
+    TPolyLine* line = map && map->EditMode ? FirstSelected(map->Lines) : nullptr;
+    if (!line)
+        return false;
+    const int node = AddLineNode(*map, *line, -1, QPoint(), line->ActiveNode);
+    line->SetActiveNode(node);
+    if (host_.DevicesChanged)
+        host_.DevicesChanged(*map);
+    return true;
+}
+
+bool TObjectCommands::DeleteNode()
+{
+    TMap* map = CurrentMap();
+    TPolyLine* line = map && map->EditMode ? FirstSelected(map->Lines) : nullptr;
+    if (!line || line->ActiveNode < 0)
+        return false;
+    DeleteLineNode(*map, *line, line->ActiveNode);
+    if (host_.DevicesChanged)
+        host_.DevicesChanged(*map);
+    return true;
+}
+
+bool TObjectCommands::SelectLineNode()
+{
+    TMap* map = CurrentMap();
+    TPolyLine* line = map ? FirstSelected(map->Lines) : nullptr;
+    if (!line)
+        return false;
+    SelectNextLineNode(*line);
+    if (host_.DevicesChanged)
+        host_.DevicesChanged(*map);
+    return true;
+}
+
 void TObjectCommands::AddToMenu(QMenu* menu) const
 {
     menu->addAction(actProperties_);
+    menu->addSeparator();
     menu->addAction(actChangeColor_);
+    menu->addAction(actSelectLineNode_);
+    menu->addAction(actAddNode_);
+    menu->addAction(actDeleteNode_);
+    menu->addSeparator();
     menu->addAction(actChangeFont_);
     connect(menu, &QMenu::aboutToShow, this, &TObjectCommands::UpdateEnabled);
     // The shortcuts work whatever the menu last showed; the commands check
     // the selection themselves.
     connect(menu, &QMenu::aboutToHide, this, [this] {
-        for (QAction* action : {actProperties_, actChangeColor_, actChangeFont_})
+        for (QAction* action :
+             {actProperties_, actChangeColor_, actChangeFont_, actAddNode_, actDeleteNode_, actSelectLineNode_})
             action->setEnabled(true);
     });
 }
@@ -120,6 +170,10 @@ void TObjectCommands::UpdateEnabled()
     actProperties_->setEnabled(map && FirstSelectedObject(*map));
     actChangeColor_->setEnabled(edit && FirstSelected(map->Lines));
     actChangeFont_->setEnabled(edit && FirstSelected(map->GrLabels));
+    const TPolyLine* line = map ? FirstSelected(map->Lines) : nullptr;
+    actSelectLineNode_->setEnabled(line != nullptr);
+    actAddNode_->setEnabled(edit && line);
+    actDeleteNode_->setEnabled(edit && line && line->ActiveNode >= 0);
 }
 
 } // namespace corvix

@@ -16,8 +16,9 @@ class TGrObject;
 class TMap;
 
 // The commands that open the property dialogs of the shown map's objects:
-// "&Properties..." (Alt+Enter) on the first selected object, and the colour
-// of the first selected line and the font of the first selected label.
+// "&Properties..." (Alt+Enter) on the first selected object, the colour and
+// the node commands of the first selected line and the font of the first
+// selected label.
 // The dialogs are view-only while the map is not in edit mode.
 class TObjectCommands : public QObject {
 public:
@@ -31,6 +32,11 @@ public:
     bool ConfigureSelected();
     bool ChangeColor();
     bool ChangeFont();
+    // The node commands on the first selected line; its node edited alone
+    // (Select Line Node) is the found node.
+    bool AddNode();
+    bool DeleteNode();
+    bool SelectLineNode();
 
     QAction* PropertiesAction() const { return actProperties_; }
     void AddToMenu(QMenu* menu) const;
@@ -44,6 +50,9 @@ private:
     QAction* actProperties_ = nullptr;
     QAction* actChangeColor_ = nullptr;
     QAction* actChangeFont_ = nullptr;
+    QAction* actAddNode_ = nullptr;
+    QAction* actDeleteNode_ = nullptr;
+    QAction* actSelectLineNode_ = nullptr;
 };
 
 // The first selected object of the map in combined order (devices, lines,

@@ -278,7 +278,8 @@ void TDeviceCfgDialog::UpdateCurrentState()
     if (edGroups_->currentIndex() < 0)
         type = nullptr;
     const TDeviceCfgRows rows = DeviceCfgRows(type);
-    btCfgType_->setEnabled(type != nullptr);
+    // Types are program-wide settings: not changed from a map being viewed.
+    btCfgType_->setEnabled(type != nullptr && !viewOnly_);
     ShowRow(grid_, rowAddress, rows.Address);
     ShowRow(grid_, rowMapFile, rows.MapFile);
     ShowRow(grid_, rowAddresses, rows.ExtraAddresses);

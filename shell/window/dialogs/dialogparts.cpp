@@ -50,6 +50,7 @@ THintEditor::THintEditor(const QString& editorName, QWidget* parent) : QWidget(p
     editor_->setAcceptRichText(false); // pasted text takes the typing style
     toolBar_ = new QToolBar(this);
     toolBar_->setIconSize(QSize(16, 16));
+    toolBar_->setToolButtonStyle(Qt::ToolButtonFollowStyle);
     const QStyle* s = style();
     auto add = [this](const char* name, const QString& text, const QIcon& icon) {
         QAction* action = toolBar_->addAction(icon, text);
@@ -57,9 +58,10 @@ THintEditor::THintEditor(const QString& editorName, QWidget* parent) : QWidget(p
         action->setToolTip(QString(text).remove(u'&'));
         return action;
     };
-    QAction* cut = add("acCut", QStringLiteral("Cu&t"), s->standardIcon(QStyle::SP_DialogDiscardButton));
-    QAction* copy = add("acCopy", QStringLiteral("&Copy"), s->standardIcon(QStyle::SP_FileDialogNewFolder));
-    QAction* paste = add("acPaste", QStringLiteral("&Paste"), s->standardIcon(QStyle::SP_DialogApplyButton));
+    // Theme icons where the desktop has them, else the action's text.
+    QAction* cut = add("acCut", QStringLiteral("Cu&t"), QIcon::fromTheme(QStringLiteral("edit-cut")));
+    QAction* copy = add("acCopy", QStringLiteral("&Copy"), QIcon::fromTheme(QStringLiteral("edit-copy")));
+    QAction* paste = add("acPaste", QStringLiteral("&Paste"), QIcon::fromTheme(QStringLiteral("edit-paste")));
     QAction* undo = add("acUndo", QStringLiteral("&Undo"), s->standardIcon(QStyle::SP_ArrowBack));
     toolBar_->addSeparator();
     QAction* bold = add("acBold", QStringLiteral("&Bold"), QIcon());

@@ -188,6 +188,7 @@ QWidget* TCfgGroupForm::BuildGeneral()
     QToolButton* choose = nullptr;
     pluginRow_ = EditWithBrowseButton(edPlugin_, &choose, poll);
     pollLayout->addWidget(pluginRow_, 2, 2);
+    pollLayout->setColumnStretch(2, 1);
     connect(choose, &QToolButton::clicked, this, [this] {
         TPlugin* plugin = plugin_;
         if (ChoosePlugin(plugin, this))
@@ -248,10 +249,11 @@ QWidget* TCfgGroupForm::BuildImage()
     auto* lbPing = new QLabel(QStringLiteral("Ping Image"), page);
     lbPing->setObjectName(QStringLiteral("lbPingPreview"));
     auto* previews = new QGridLayout;
-    previews->addWidget(lbMain, 0, 0, Qt::AlignCenter);
-    previews->addWidget(lbPing, 0, 1, Qt::AlignCenter);
+    previews->addWidget(lbMain, 0, 0, Qt::AlignHCenter | Qt::AlignBottom);
+    previews->addWidget(lbPing, 0, 1, Qt::AlignHCenter | Qt::AlignBottom);
     previews->addWidget(imMain_, 1, 0);
     previews->addWidget(imPing_, 1, 1);
+    previews->setRowStretch(1, 1);
     auto* hint = new QLabel(QStringLiteral("You can click image to change it"), page);
     hint->setObjectName(QStringLiteral("lbClickImage"));
     connect(edMainImage_, &QLineEdit::textChanged, this,
@@ -260,6 +262,7 @@ QWidget* TCfgGroupForm::BuildImage()
             [this](const QString& file) { ShowPicture(imPing_, moviePing_, file, QStringLiteral("PingImage")); });
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(form);
+    layout->addSpacing(8);
     layout->addLayout(previews, 1);
     layout->addWidget(hint);
     return page;

@@ -245,4 +245,26 @@ TEST_F(ObjectDialogs, DialogsAreTranslatedByName)
     Strings() = saved;
 }
 
+// The node commands of the Object menu act on the first selected line.
+TEST_F(ObjectDialogs, NodeCommandsEditTheSelectedLine)
+{
+    const int lines = map_->Lines.Count();
+    TPolyLine* line = map_->Lines[0];
+    ASSERT_EQ(line->Nodes.size(), 2u);
+    SelectOnly(*line);
+    auto trigger = [&](const char* name) { form_->findChild<QAction*>(name)->trigger(); };
+    trigger("actSelectLineNode");
+    EXPECT_EQ(line->ActiveNode, 0);
+    trigger("actAddNode"); // the middle of the first segment
+    ASSERT_EQ(line->Nodes.size(), 3u);
+    EXPECT_EQ(line->ActiveNode, 1);
+    trigger("actDeleteNode");
+    trigger("actSelectLineNode");
+    trigger("actDeleteNode"); // two nodes left: the line goes
+    EXPECT_EQ(map_->Lines.Count(), lines - 1);
+    const QString saved = SavedMap();
+    EXPECT_FALSE(saved.contains(QString("[Line%1]").arg(lines - 1)));
+    EXPECT_TRUE(saved.contains(QString("[Line%1]").arg(lines - 2)));
+}
+
 } // namespace
