@@ -147,6 +147,7 @@ TCfgGroupForm::TCfgGroupForm(const TGroup* type, const QStringList& commands, QW
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_, 1);
     layout->addLayout(buttons);
+    resize(460, 430);
     Process(this);
     if (type) {
         setWindowTitle(type->Name + u' ' + windowTitle());
@@ -187,8 +188,9 @@ QWidget* TCfgGroupForm::BuildGeneral()
     edPlugin_->setReadOnly(true);
     QToolButton* choose = nullptr;
     pluginRow_ = EditWithBrowseButton(edPlugin_, &choose, poll);
-    pollLayout->addWidget(pluginRow_, 2, 2);
-    pollLayout->setColumnStretch(2, 1);
+    // Below "Use plugin", the whole width: plug-in titles are long.
+    pollLayout->addWidget(pluginRow_, 3, 1);
+    pollLayout->setColumnStretch(1, 1);
     connect(choose, &QToolButton::clicked, this, [this] {
         TPlugin* plugin = plugin_;
         if (ChoosePlugin(plugin, this))
