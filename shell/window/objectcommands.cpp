@@ -3,9 +3,12 @@
 #include "core/checkpoint.h"
 #include "map/map.h"
 #include "map/maps.h"
+#include "map/devicetypes.h"
+#include "shell/window/dialogs/devicecfg.h"
 #include "shell/window/dialogs/labelcfgform.h"
 #include "shell/window/dialogs/linecfgform.h"
 #include "shell/window/dialogs/linenodes.h"
+#include "shell/window/options/groupcfgform.h"
 
 #include <QAction>
 #include <QMenu>
@@ -49,6 +52,8 @@ TObjectCommands::TObjectCommands(QWidget* window, TObjectDialogHost host, TModal
     actProperties_ = make("actProperties", QStringLiteral("&Properties..."), QKeySequence(QStringLiteral("Alt+Return")));
     actChangeColor_ = make("actChangeLineColor", QStringLiteral("Line &Color..."));
     actChangeFont_ = make("actChangeLabelFont", QStringLiteral("Label &Font..."));
+    actCfgDeviceType_ = make("actCfgDeviceType", QStringLiteral("Configure Device &Type..."));
+    connect(actCfgDeviceType_, &QAction::triggered, this, [this] { ConfigureDeviceType(); });
     actAddNode_ = make("actAddNode", QStringLiteral("&Add Node"));
     actDeleteNode_ = make("actDeleteNode", QStringLiteral("&Delete Node"));
     actSelectLineNode_ = make("actSelectLineNode", QStringLiteral("&Select Line Node"));
@@ -106,6 +111,24 @@ bool TObjectCommands::ChangeFont()
     return ok;
 }
 
+bool TObjectCommands::ConfigureDeviceType(TDevice* device)
+{
+    Checkpoint("M.TOC.ConfigureDeviceType");
+    TMap* map = CurrentMap();
+    if (!device && map)
+        device = FirstSelected(map->Devices);
+    TGroup* type = device ? DeviceTypes().Find(device->GroupId) : nullptr;
+    if (!type)
+        return false;
+    const bool changed = modal_([&] { return corvix::ConfigureDeviceType(*type, window_, TCfgGroupPage::General); });
+    if (!changed)
+        return false;
+    AfterDeviceTypeChanged(map);
+    if (map && host_.DevicesChanged)
+        host_.DevicesChanged(*map);
+    return true;
+}
+
 bool TObjectCommands::AddNode()
 {
     TMap* map = CurrentMap();
@@ -146,6 +169,7 @@ bool TObjectCommands::SelectLineNode()
 void TObjectCommands::AddToMenu(QMenu* menu) const
 {
     menu->addAction(actProperties_);
+    menu->addAction(actCfgDeviceType_);
     menu->addSeparator();
     menu->addAction(actChangeColor_);
     menu->addAction(actSelectLineNode_);
@@ -158,7 +182,8 @@ void TObjectCommands::AddToMenu(QMenu* menu) const
     // the selection themselves.
     connect(menu, &QMenu::aboutToHide, this, [this] {
         for (QAction* action :
-             {actProperties_, actChangeColor_, actChangeFont_, actAddNode_, actDeleteNode_, actSelectLineNode_})
+             {actProperties_, actCfgDeviceType_, actChangeColor_, actChangeFont_, actAddNode_, actDeleteNode_,
+              actSelectLineNode_})
             action->setEnabled(true);
     });
 }
@@ -168,6 +193,8 @@ void TObjectCommands::UpdateEnabled()
     TMap* map = CurrentMap();
     const bool edit = map && map->EditMode;
     actProperties_->setEnabled(map && FirstSelectedObject(*map));
+    const TDevice* device = map ? FirstSelected(map->Devices) : nullptr;
+    actCfgDeviceType_->setEnabled(device && DeviceTypes().Find(device->GroupId));
     actChangeColor_->setEnabled(edit && FirstSelected(map->Lines));
     actChangeFont_->setEnabled(edit && FirstSelected(map->GrLabels));
     const TPolyLine* line = map ? FirstSelected(map->Lines) : nullptr;

@@ -12,6 +12,7 @@ class QWidget;
 
 namespace corvix {
 
+class TDevice;
 class TGrObject;
 class TMap;
 
@@ -37,6 +38,9 @@ public:
     bool AddNode();
     bool DeleteNode();
     bool SelectLineNode();
+    // "Configure Device Type...": the type of the device, or of the first
+    // selected device, in its dialog; the maps follow a confirmed change.
+    bool ConfigureDeviceType(TDevice* device = nullptr);
 
     QAction* PropertiesAction() const { return actProperties_; }
     void AddToMenu(QMenu* menu) const;
@@ -50,6 +54,7 @@ private:
     QAction* actProperties_ = nullptr;
     QAction* actChangeColor_ = nullptr;
     QAction* actChangeFont_ = nullptr;
+    QAction* actCfgDeviceType_ = nullptr;
     QAction* actAddNode_ = nullptr;
     QAction* actDeleteNode_ = nullptr;
     QAction* actSelectLineNode_ = nullptr;

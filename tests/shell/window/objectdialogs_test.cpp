@@ -267,4 +267,33 @@ TEST_F(ObjectDialogs, NodeCommandsEditTheSelectedLine)
     EXPECT_TRUE(saved.contains(QString("[Line%1]").arg(lines - 2)));
 }
 
+// "Configure Device Type..." edits the selected device's type; its devices
+// on the map follow at once.
+TEST_F(ObjectDialogs, DeviceTypeOfTheSelectedDeviceIsConfigured)
+{
+    TDevice& router = *map_->Devices[0];
+    ASSERT_NE(router.DeviceType, nullptr);
+    const int width = router.Width;
+    SelectOnly(router);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = nullptr;
+        ASSERT_TRUE(test::WaitUntil([&] {
+            dialog = QApplication::activeModalWidget();
+            return dialog && dialog->objectName() == "CfgGroupForm";
+        }, 5000));
+        seen = true;
+        dialog->findChild<QLineEdit*>("edMainImage")->setText("Images\\Off\\Missing.gif");
+        dialog->findChild<QLineEdit*>("edPingImage")->setText("Images\\On\\Missing.gif");
+        dialog->findChild<QLineEdit*>("edName")->setText("Edge router");
+        Click(*dialog, "btOK");
+    });
+    form_->findChild<QAction*>("actCfgDeviceType")->trigger();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(router.DeviceType->Name, "Edge router");
+    // Without its pictures the device is re-measured as a 20 x 20 box.
+    EXPECT_NE(width, 20);
+    EXPECT_EQ(router.Width, 20);
+}
+
 } // namespace
