@@ -43,6 +43,9 @@ public:
     bool ConfigureDeviceType(TDevice* device = nullptr);
 
     QAction* PropertiesAction() const { return actProperties_; }
+    // What the dialogs ask of the window, for other callers of
+    // ConfigureObject (the map editor's configure requests).
+    TObjectDialogHost& Host() { return host_; }
     void AddToMenu(QMenu* menu) const;
     // Enables the actions for the shown map's selection.
     void UpdateEnabled();
