@@ -346,13 +346,14 @@ void TDeviceCfgDialog::PickAddresses()
         edAddresses_->setText(addresses.join(QStringLiteral("; ")));
 }
 
-bool ConfigureDevice(QWidget* parent, TMap& map, TDevice& device, bool viewOnly, TObjectDialogHost* host)
+bool ConfigureDevice(QWidget* parent, TMap& map, TDevice& device, bool viewOnly, TObjectDialogHost* host,
+                     bool focusName)
 {
     Checkpoint("DCU.CDConfigureDevice");
     TDeviceCfgDialog dialog(&map, &device, viewOnly, parent);
     dialog.SetHost(host);
     const int last = host ? host->LastDevicePage : -1;
-    dialog.ShowPage(last < 0 ? TDeviceCfgDialog::pgDescription : last, false);
+    dialog.ShowPage(last < 0 ? TDeviceCfgDialog::pgDescription : last, focusName);
     const bool ok = dialog.exec() == QDialog::Accepted;
     if (host)
         host->LastDevicePage = dialog.CurrentPage();

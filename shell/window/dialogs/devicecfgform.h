@@ -77,8 +77,10 @@ private:
     TMarksPanel* marks_ = nullptr;
 };
 
-// The device's dialog; applies the values on OK.
-bool ConfigureDevice(QWidget* parent, TMap& map, TDevice& device, bool viewOnly, TObjectDialogHost* host);
+// The device's dialog; applies the values on OK.  It opens on the page
+// shown when it was last closed, or on the name when asked.
+bool ConfigureDevice(QWidget* parent, TMap& map, TDevice& device, bool viewOnly, TObjectDialogHost* host,
+                     bool focusName = false);
 
 void RegisterDeviceCfgLngWindow();
 

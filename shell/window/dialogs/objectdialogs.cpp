@@ -21,6 +21,11 @@ bool ConfigureObject(QWidget* parent, TMap& map, TGrObject& object, bool viewOnl
     return false;
 }
 
+bool ConfigureNewDevice(QWidget* parent, TMap& map, TDevice& device, TObjectDialogHost* host)
+{
+    return ConfigureDevice(parent, map, device, !map.EditMode, host, true);
+}
+
 void RegisterObjectDialogsLngWindows()
 {
     RegisterDeviceCfgLngWindow();

@@ -29,6 +29,12 @@ struct TObjectDialogHost {
 bool ConfigureObject(QWidget* parent, TMap& map, TGrObject& object, bool viewOnly,
                      TObjectDialogHost* host = nullptr);
 
+class TDevice;
+
+// A device the editor has just added: its dialog opens on the name,
+// whatever page was shown last.
+bool ConfigureNewDevice(QWidget* parent, TMap& map, TDevice& device, TObjectDialogHost* host = nullptr);
+
 } // namespace corvix
 
 namespace corvix {

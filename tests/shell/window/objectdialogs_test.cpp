@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -294,6 +295,25 @@ TEST_F(ObjectDialogs, DeviceTypeOfTheSelectedDeviceIsConfigured)
     // Without its pictures the device is re-measured as a 20 x 20 box.
     EXPECT_NE(width, 20);
     EXPECT_EQ(router.Width, 20);
+}
+
+// The device dialog opens on the page it was closed on.
+TEST_F(ObjectDialogs, DeviceDialogRemembersItsPage)
+{
+    SelectOnly(*map_->Devices[0]);
+    int opened = -1;
+    auto pages = [](QWidget& dialog) { return dialog.findChild<QTabWidget*>("pcPages"); };
+    ASSERT_TRUE(OpenProperties("DeviceCfgDialog", [&](QWidget& dialog) {
+        opened = pages(dialog)->currentIndex();
+        pages(dialog)->setCurrentIndex(1);
+        Click(dialog, "btCancel");
+    }));
+    EXPECT_EQ(opened, 0); // the first opening: "Description"
+    ASSERT_TRUE(OpenProperties("DeviceCfgDialog", [&](QWidget& dialog) {
+        opened = pages(dialog)->currentIndex();
+        Click(dialog, "btCancel");
+    }));
+    EXPECT_EQ(opened, 1);
 }
 
 } // namespace
