@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -314,6 +315,36 @@ TEST_F(ObjectDialogs, DeviceDialogRemembersItsPage)
         Click(dialog, "btCancel");
     }));
     EXPECT_EQ(opened, 1);
+}
+
+// "Configure type" in the device dialog edits the chosen type; the rows
+// follow its new polling mode at once.
+TEST_F(ObjectDialogs, DeviceDialogConfiguresItsTypeAndFollowsIt)
+{
+    TDevice& router = *map_->Devices[0];
+    SelectOnly(router);
+    bool typeSeen = false;
+    ASSERT_TRUE(OpenProperties("DeviceCfgDialog", [&](QWidget& dialog) {
+        dialog.findChild<QTabWidget*>("pcPages")->setCurrentIndex(1);
+        EXPECT_TRUE(dialog.findChild<QLineEdit*>("edAddress")->isVisibleTo(&dialog));
+        EXPECT_FALSE(dialog.findChild<QPushButton*>("btBind")->isVisibleTo(&dialog));
+        QTimer::singleShot(0, [&] {
+            QWidget* type = nullptr;
+            ASSERT_TRUE(test::WaitUntil([&] {
+                type = QApplication::activeModalWidget();
+                return type && type->objectName() == "CfgGroupForm";
+            }, 5000));
+            typeSeen = true;
+            type->findChild<QRadioButton*>("rbBind")->setChecked(true);
+            Click(*type, "btOK");
+        });
+        Click(dialog, "btCfgType");
+        EXPECT_FALSE(dialog.findChild<QLineEdit*>("edAddress")->isVisibleTo(&dialog));
+        EXPECT_TRUE(dialog.findChild<QPushButton*>("btBind")->isVisibleTo(&dialog));
+        Click(dialog, "btCancel");
+    }));
+    EXPECT_TRUE(typeSeen);
+    EXPECT_TRUE(router.IsBindType()); // the type changed, the device follows
 }
 
 } // namespace
