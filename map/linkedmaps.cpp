@@ -1,6 +1,7 @@
 #include "map/linkedmaps.h"
 
 #include "core/checkpoint.h"
+#include "core/filenames.h"
 #include "map/maps.h"
 #include "map/mapsettings.h"
 
@@ -8,7 +9,20 @@ namespace corvix {
 
 void UpdateDeviceMap(TDevice& device)
 {
-    device.Map = device.OpensMap() ? Maps().GetMap(device.MapFile, false) : nullptr;
+    if (!device.OpensMap()) {
+        device.Map = nullptr;
+        return;
+    }
+    TMaps& maps = Maps();
+    if (maps.ReadsRemoteLinksLater() && IsFtpName(device.MapFile) && !maps.FindLoaded(device.MapFile)
+        && !maps.IsPreloaded(device.MapFile)) {
+        // The server may be slow or gone: the map is read elsewhere and
+        // linked when its text has arrived.
+        device.Map = nullptr;
+        maps.NoteUnreadRemoteLink(device.MapFile);
+        return;
+    }
+    device.Map = maps.GetMap(device.MapFile, false);
 }
 
 void UpdateMaps()

@@ -13,6 +13,8 @@ class TMap;
 
 // The device's Map: the loaded map of its MapFile when it opens a map
 // (loaded now, without error messages, when it is not loaded yet), else none.
+// A map on an FTP server is left for later when the maps say so
+// (TMaps::SetReadRemoteLinksLater).
 void UpdateDeviceMap(TDevice& device);
 // UpdateDeviceMap for every device of every loaded map, including the maps
 // loaded while this runs.  Each file is loaded once, so link cycles end.

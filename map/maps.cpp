@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace corvix {
 namespace {
@@ -86,10 +87,28 @@ void TMaps::Preload(const QString& name, const QString* text)
     preloaded_[AbsoluteFileName(name).toLower()] = text ? std::optional<QString>(*text) : std::nullopt;
 }
 
+bool TMaps::IsPreloaded(const QString& name) const
+{
+    return preloaded_.count(AbsoluteFileName(name).toLower()) > 0;
+}
+
+void TMaps::NoteUnreadRemoteLink(const QString& name)
+{
+    const QString lower = AbsoluteFileName(name).toLower();
+    for (const QString& noted : unreadRemoteLinks_)
+        if (AbsoluteFileName(noted).toLower() == lower)
+            return;
+    unreadRemoteLinks_.append(name);
+}
+
+QStringList TMaps::TakeUnreadRemoteLinks() { return std::exchange(unreadRemoteLinks_, {}); }
+
 void TMaps::FreeAndClear()
 {
     SetCurrentMap(nullptr);
     preloaded_.clear();
+    remoteLinksLater_ = false;
+    unreadRemoteLinks_.clear();
     Clear();
 }
 

@@ -4,6 +4,7 @@
 #include "map/objectlist.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <optional>
@@ -41,11 +42,24 @@ public:
     // GetMap did not take.
     void Preload(const QString& name, const QString* text);
     void ClearPreloaded() { preloaded_.clear(); }
+    bool IsPreloaded(const QString& name) const;
+
+    // Linked maps on FTP servers read elsewhere (the windowed program reads
+    // them on workers).  While set, loading the links of the maps does not
+    // read a linked FTP map that is neither loaded nor read ahead: its
+    // device stays without a map and the name is noted, each once, for
+    // TakeUnreadRemoteLinks.  FreeAndClear ends it.
+    void SetReadRemoteLinksLater(bool later) { remoteLinksLater_ = later; }
+    bool ReadsRemoteLinksLater() const { return remoteLinksLater_; }
+    void NoteUnreadRemoteLink(const QString& name);
+    QStringList TakeUnreadRemoteLinks();
     // The map object, or null when it is not (or no longer) in the list.
     bool Contains(const TMap* map) const { return IndexOf(map) >= 0; }
 
 private:
     std::map<QString, std::optional<QString>> preloaded_; // by lower-case absolute name
+    bool remoteLinksLater_ = false;
+    QStringList unreadRemoteLinks_;
 };
 
 // The program's maps, the map shown and the status file.

@@ -103,6 +103,9 @@ void TAppCore::Start(const QStringList& arguments, RemoteMaps remoteMaps)
     if (CheckFileName(arguments, mapFile))
         MapSettings().MapFile = RelativeFileName(mapFile);
     remoteStartMap_.clear();
+    // The window reads linked FTP maps on workers too, from the start map's
+    // links on (directly or through local maps).
+    Maps().SetReadRemoteLinksLater(remoteMaps == RemoteMaps::ReadLater);
     const QString startMap = MapSettings().MapFile;
     if (remoteMaps == RemoteMaps::ReadLater && IsFtpName(startMap)) {
         // The server may be slow or gone: the map starts empty (it links to

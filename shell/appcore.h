@@ -41,6 +41,8 @@ public:
     // worker (RemoteStartMap names it) while it serves the user.
     enum class RemoteMaps { ReadAtStart, ReadLater };
     void Start(const QStringList& arguments, RemoteMaps remoteMaps = RemoteMaps::ReadAtStart);
+    // With RemoteMaps::ReadLater the FTP maps linked from the maps loaded
+    // are not read either: Maps().TakeUnreadRemoteLinks() names them.
     // The start map left unread by RemoteMaps::ReadLater; empty if none.
     const QString& RemoteStartMap() const { return remoteStartMap_; }
 

@@ -202,6 +202,7 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
         Status(GetItem(QStringLiteral("Opening")));
         downloads_->Start(core_.RemoteStartMap(), true);
     }
+    ReadUnreadLinks(); // FTP maps linked from a local start map
 }
 
 TTamrixMainForm::~TTamrixMainForm()
@@ -588,6 +589,7 @@ void TTamrixMainForm::Reset()
     // Every map switch passes here: the tool bar button follows the
     // remembered previous map.
     actBack_->setEnabled(CanGoUpOneMap());
+    ReadUnreadLinks(); // links of the maps loaded just now
 }
 
 void TTamrixMainForm::TimerCheckTimer()
@@ -595,6 +597,7 @@ void TTamrixMainForm::TimerCheckTimer()
     if (NotReady())
         return;
     PullWindowsBackOnScreen(this);
+    ReadUnreadLinks(); // links of maps changed by an edit, undo or paste
     TMonitor& monitor = core_.Monitor();
     panels_[2]->setText(monitor.Counts());
     panels_[3]->setText(TMonitor::FormatCountdown(monitor.RemainingMs()));
@@ -858,6 +861,10 @@ void TTamrixMainForm::ShowDownloadedMap(const QString& name, bool reload, bool o
     if (NotReady())
         return; // the maps are going away
     const QString key = AbsoluteFileName(name).toLower();
+    if (linkedFills_.erase(key) > 0) {
+        FillLinkedMap(name, ok, text);
+        return;
+    }
     readAhead_.insert(key);
     if (linkedReads_.erase(key) > 0)
         Maps().Preload(name, ok ? &text : nullptr);
@@ -877,6 +884,8 @@ void TTamrixMainForm::ReadLinkedMapsAhead(const QString& text)
         if (!IsFtpName(linked) || Maps().FindLoaded(linked))
             continue;
         const QString key = AbsoluteFileName(linked).toLower();
+        if (linkedFills_.count(key) > 0)
+            continue; // already on its way; linked when it arrives
         if (!readAhead_.insert(key).second)
             continue; // each file once: link cycles end
         linkedReads_.insert(key);
@@ -911,6 +920,40 @@ void TTamrixMainForm::ShowPendingMaps()
         documents::MeasureDevices(*loaded);
     SelectMap(last, false);
     Reset();
+}
+
+void TTamrixMainForm::ReadUnreadLinks()
+{
+    if (NotReady())
+        return;
+    for (const QString& name : Maps().TakeUnreadRemoteLinks()) {
+        const QString key = AbsoluteFileName(name).toLower();
+        if (linkedReads_.count(key) > 0 || !linkedFills_.insert(key).second)
+            continue;
+        downloads_->Start(name, false);
+    }
+}
+
+void TTamrixMainForm::FillLinkedMap(const QString& name, bool ok, const QString& text)
+{
+    Checkpoint("M.TTMF.FillLinkedMap");
+    if (NotReady())
+        return;
+    if (ModalOpen()) {
+        // The maps do not change under an open question.
+        QTimer::singleShot(50, this, [this, name, ok, text] { FillLinkedMap(name, ok, text); });
+        return;
+    }
+    // The devices linking to it take the map now; the FTP maps it links to
+    // in turn are noted and read next.
+    Maps().Preload(name, ok ? &text : nullptr);
+    UpdateMaps();
+    if (linkedReads_.empty())
+        Maps().ClearPreloaded(); // not taken: no device links to it any more
+    for (const auto& loaded : Maps())
+        documents::MeasureDevices(*loaded);
+    RefreshMapView();
+    ReadUnreadLinks();
 }
 
 void TTamrixMainForm::NewProject()

@@ -135,6 +135,10 @@ private:
     void ShowDownloadedMap(const QString& name, bool reload, bool ok, const QString& text, const QString& error);
     void ReadLinkedMapsAhead(const QString& text);
     void ShowPendingMaps();
+    // Linked FTP maps the loaded maps noted as unread: read on workers and
+    // linked (FillLinkedMap) as they arrive; the shown map stays.
+    void ReadUnreadLinks();
+    void FillLinkedMap(const QString& name, bool ok, const QString& text);
     // Lets the event loop run until the monitoring workers and map reads
     // have returned, at most the workers' stop bound.
     void WaitForWorkers();
@@ -198,6 +202,7 @@ private:
     std::vector<TPendingShow> pendingShows_;
     std::set<QString> linkedReads_; // lower-case absolute names still being read
     std::set<QString> readAhead_;   // read for the pending maps: each once
+    std::set<QString> linkedFills_; // lower-case absolute names of unread links being read
 
     QAction* actNew_ = nullptr;
     QAction* actOpen_ = nullptr;

@@ -650,6 +650,60 @@ TEST_F(MainWindow, FtpStartMapIsReadWithoutHoldingTheWindow)
     EXPECT_EQ(sub->Devices.Count(), 1);
 }
 
+// The map opened at start is local and links to a map on a stalled FTP
+// server, directly and through another local map: the window comes up at
+// once on the local map, is served meanwhile, and links the FTP maps in
+// when they arrive.
+TEST_F(MainWindow, FtpMapsLinkedFromALocalStartMapAreReadOffTheWindow)
+{
+    test::FtpServer server;
+    QString reason;
+    ASSERT_TRUE(server.Start(&reason)) << reason.toStdString();
+    const QString subUrl = server.Url(QStringLiteral("Sub.map"));
+    const QString deepUrl = server.Url(QStringLiteral("Deep.map"));
+    ASSERT_TRUE(WriteSubMap(server));
+    ASSERT_TRUE(test::WriteFile(server.Root() + QStringLiteral("Deep.map"),
+                                "[Device0]\n Name=Deep device\n Left=20\n Top=20\n Group=0\n ID=0\n Address=127.0.0.1\n"));
+    ASSERT_TRUE(test::WriteFile(test::Home() + QStringLiteral("Maps/Start.map"),
+                                "[Device0]\n Name=Branch\n Left=20\n Top=20\n Group=31\n ID=0\n Address=127.0.0.1\n MapFile="
+                                    + subUrl.toUtf8()
+                                    + "\n[Device1]\n Name=Middle\n Left=90\n Top=20\n Group=31\n ID=1\n Address=127.0.0.1\n"
+                                      " MapFile=Maps\\Mid.map\n"));
+    ASSERT_TRUE(WriteLinkingMap(test::Home() + QStringLiteral("Maps/Mid.map"), deepUrl));
+
+    server.Pause();
+    int longestGapMs = 0;
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { longestGapMs = std::max(longestGapMs, int(sinceTick.restart())); });
+    ticker.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    Restart("[Config]\nPingPeriod=2\nPingTimeOut=1\nMinimizeOnClose=0\nMapFile=Maps\\Start.map\n",
+            TAppCore::RemoteMaps::ReadLater);
+    EXPECT_LT(clock.elapsed(), 1000) << "the start does not wait for the server";
+    ASSERT_NE(CurrentMap(), nullptr);
+    ASSERT_EQ(CurrentMap()->Devices.Count(), 2) << "the local map is shown at once";
+    EXPECT_EQ(Device(QStringLiteral("Branch"))->Map, nullptr) << "not read yet";
+    test::ProcessEventsFor(1500);
+    ticker.stop();
+    EXPECT_LT(longestGapMs, 1000) << "the window was held while the linked maps were read";
+
+    server.Resume();
+    const TMap* mid = Maps().FindLoaded(QStringLiteral("Maps\\Mid.map"));
+    ASSERT_NE(mid, nullptr);
+    ASSERT_TRUE(test::WaitUntil([&] { return Device(QStringLiteral("Branch"))->Map && mid->Devices.Get(0)->Map; }, 30000));
+    const TMap* sub = Maps().FindLoaded(subUrl);
+    const TMap* deep = Maps().FindLoaded(deepUrl);
+    ASSERT_TRUE(sub && deep);
+    EXPECT_EQ(Device(QStringLiteral("Branch"))->Map, sub);
+    EXPECT_EQ(mid->Devices.Get(0)->Map, deep);
+    ASSERT_EQ(deep->Devices.Count(), 1);
+    EXPECT_EQ(deep->Devices.Get(0)->Name, QStringLiteral("Deep device"));
+    EXPECT_EQ(CurrentMap()->LowerName, AbsoluteFileName(QStringLiteral("Maps\\Start.map")).toLower());
+}
+
 TEST_F(MainWindow, ChannelRequests)
 {
     form_->MinimizeMainForm();
