@@ -7,6 +7,7 @@
 #include "core/ftpaddress.h"
 #include "core/inifile.h"
 #include "core/strholder.h"
+#include "core/textcodec.h"
 #include "map/laststatus.h"
 #include "map/maps.h"
 #include "map/mapsettings.h"
@@ -325,9 +326,7 @@ bool TMap::Save()
     const TMapHooks& hooks = MapHooks();
     if (hooks.ShowStatusText)
         hooks.ShowStatusText(GetItem(QStringLiteral("Saving")));
-    // Whole seconds: the file keeps no more, and the map must equal its file.
-    const QDateTime now = QDateTime::currentDateTime();
-    ModificationTime = now.addMSecs(-now.time().msec());
+    StampModificationTime();
     TMyIniFile ini(FileName);
     WriteTo(ini);
     // A program folder without "Maps" (or a new folder named in Save As).
@@ -340,11 +339,35 @@ bool TMap::Save()
         hooks.ShowStatusText({});
     if (!written)
         return false;
+    return MarkSaved(false);
+}
+
+void TMap::StampModificationTime()
+{
+    // Whole seconds: the file keeps no more, and the map must equal its file.
+    const QDateTime now = QDateTime::currentDateTime();
+    ModificationTime = now.addMSecs(-now.time().msec());
+}
+
+QByteArray TMap::SaveBytes()
+{
+    Checkpoint("MU.TM.SaveBytes");
+    StampModificationTime();
+    TMyIniFile ini(FileName);
+    WriteTo(ini);
+    return EncodeText(ini.SaveToText());
+}
+
+bool TMap::MarkSaved(bool changedSince)
+{
+    Checkpoint("MU.TM.MarkSaved");
     HasFile = true;
     LoadFailed = false;
-    Devices.IdsChanged = false;
     RegisterRecentMap(*this);
-    ClearUndo(*this);
+    if (!changedSince) {
+        Devices.IdsChanged = false;
+        ClearUndo(*this);
+    }
     return Server ? Server->MapSaved(*this) : true;
 }
 

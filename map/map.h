@@ -52,6 +52,9 @@ public:
     TGrLabels GrLabels;
     std::unique_ptr<IMapServerLink> Server;
     bool ChangedExternally = false;
+    // Counts the changes of the map's objects (an undo or a redo is one too):
+    // tells whether the map changed while its file was written elsewhere.
+    quint64 Revision = 0;
 
     // The three lists as one indexed collection (combined order).
     TGrObjects Objects() { return TGrObjects(Devices, Lines, GrLabels); }
@@ -80,6 +83,13 @@ public:
     // history and hands it to the maps server.  A failure is shown in a
     // message box and leaves the map unsaved.
     bool Save();
+    // Save in two halves, for a file written elsewhere (an FTP map written on
+    // a worker thread): SaveBytes stamps the modification time and gives the
+    // file's bytes; MarkSaved, once they are written, does what Save does
+    // after writing.  changedSince: the map changed while the file was being
+    // written, so its changes stay unsaved (the file is in the recent maps).
+    QByteArray SaveBytes();
+    bool MarkSaved(bool changedSince);
 
     // Writes this map's section of the status file.
     void WriteStatus(TLastStatus& status) const;
@@ -88,6 +98,7 @@ public:
     void FreeItems() { Objects().FreeItems(); }
 
 private:
+    void StampModificationTime();
     void ReadDevices(TMyIniFile& ini, const TLastStatus* status);
     void ReadLines(TMyIniFile& ini);
     void ReadLabels(TMyIniFile& ini);

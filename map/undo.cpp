@@ -29,6 +29,7 @@ std::unique_ptr<TUndo> TakeSnapshot(TMap& map)
 // then whatever the windows refresh after a change of devices.
 void ShowSnapshot(TMap& map)
 {
+    ++map.Revision;
     Restore(map, *(*map.UndoList)[std::size_t(map.UndoIndex)]);
     NotifyUpdateEnabled(map);
     for (const auto& device : map.Devices)
@@ -78,6 +79,7 @@ void OnChanged(TMap& map)
         list.erase(list.begin() + std::ptrdiff_t(keep), list.end());
     list.push_back(TakeSnapshot(map));
     map.UndoIndex = int(list.size()) - 1;
+    ++map.Revision;
     NotifyUpdateEnabled(map);
 }
 

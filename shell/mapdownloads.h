@@ -1,12 +1,9 @@
 #pragma once
 
+#include "shell/filejobs.h"
+
 #include <QObject>
 #include <QString>
-
-#include <memory>
-#include <vector>
-
-class QThread;
 
 namespace corvix {
 
@@ -18,20 +15,20 @@ namespace corvix {
 class TMapDownloads : public QObject {
     Q_OBJECT
 public:
+    // Destroyed, it waits for reads still running (each is bounded by the
+    // FTP time-outs).
     explicit TMapDownloads(QObject* parent = nullptr);
-    // Waits for reads still running (each is bounded by the FTP time-outs).
-    ~TMapDownloads() override;
 
     // Starts reading the file of a stored map name; `reload` is handed back.
     void Start(const QString& name, bool reload);
-    bool Busy() const { return !running_.empty(); }
+    bool Busy() const { return jobs_.Busy(); }
 
 Q_SIGNALS:
     // ok false: the file could not be read (error says why, password redacted).
     void Finished(const QString& name, bool reload, bool ok, const QString& text, const QString& error);
 
 private:
-    std::vector<QThread*> running_; // owned; removed when finished
+    TFileJobs jobs_;
 };
 
 } // namespace corvix

@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/configplacement.h"
 #include "core/errorlist.h"
+#include "core/filemessages.h"
 #include "core/filenames.h"
 #include "core/myfile.h"
 #include "core/textcodec.h"
@@ -28,6 +29,7 @@
 #include "shell/appcore.h"
 #include "shell/documents.h"
 #include "shell/mapdownloads.h"
+#include "shell/mapuploads.h"
 #include "shell/versioncheck.h"
 #include "shell/window/errorsform.h"
 #include "shell/window/objectcommands.h"
@@ -190,6 +192,8 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
     connect(&trayAnimation_, &QTimer::timeout, this, &TTamrixMainForm::NextTrayFrame);
     downloads_ = new TMapDownloads(this);
     connect(downloads_, &TMapDownloads::Finished, this, &TTamrixMainForm::ShowDownloadedMap);
+    uploads_ = new TMapUploads(this);
+    connect(uploads_, &TMapUploads::Finished, this, &TTamrixMainForm::UploadFinished);
     deferTimer_.setInterval(50);
     connect(&deferTimer_, &QTimer::timeout, this, &TTamrixMainForm::RunDeferred);
     setAcceptDrops(true);
@@ -723,6 +727,10 @@ bool TTamrixMainForm::Save()
         return false;
     if (!map->HasFile)
         return SaveAs();
+    if (IsFtpName(map->FileName)) {
+        StartUpload(*map); // true: under way; a failure is shown when it returns
+        return true;
+    }
     Status(GetItem(QStringLiteral("Saving")));
     const bool saved = map->Save();
     Reset();
@@ -771,11 +779,96 @@ bool TTamrixMainForm::SaveAsFile(const QString& fileName)
     TMap* map = CurrentMap();
     if (!map)
         return false;
-    const bool saved = documents::SaveAs(*map, RelativeFileName(fileName));
+    const QString name = RelativeFileName(fileName);
+    if (IsFtpName(name)) {
+        map->SetFileName(name);
+        StartUpload(*map, true);
+        RefreshMapView();
+        return true;
+    }
+    const bool saved = documents::SaveAs(*map, name);
     if (saved && Maps().Contains(map))
         core_.MapFileNameChanged(*map);
     RefreshMapView();
     return saved;
+}
+
+void TTamrixMainForm::StartUpload(TMap& map, bool renamed)
+{
+    Checkpoint("M.TTMF.StartUpload");
+    const auto [it, added] = uploading_.try_emplace(map.LowerName, TUpload{map.Revision, false, renamed});
+    if (!added) {
+        // One write of a file at a time: this one follows when it returns.
+        it->second.Again = true;
+        it->second.Renamed = it->second.Renamed || renamed;
+        return;
+    }
+    Status(GetItem(QStringLiteral("Saving")));
+    uploads_->Start(map.FileName, map.SaveBytes());
+}
+
+void TTamrixMainForm::UploadFinished(const QString& name, bool ok, const QString& error)
+{
+    Checkpoint("M.TTMF.UploadFinished");
+    const QString key = AbsoluteFileName(name).toLower();
+    const auto it = uploading_.find(key);
+    if (it == uploading_.end() || closing_)
+        return;
+    if (ModalOpen()) {
+        // A question is open about the shown map: it must not change under it.
+        QTimer::singleShot(50, this, [this, name, ok, error] { UploadFinished(name, ok, error); });
+        return;
+    }
+    const TUpload upload = it->second;
+    uploading_.erase(it);
+    // Looked up by name now: the map may have been closed or merged
+    // meanwhile.  A new map saved under this name has no file until now.
+    TMap* map = Maps().FindLoaded(name);
+    for (const auto& any : Maps())
+        if (!map && any->LowerName == key)
+            map = any.get();
+    if (!ok) {
+        // The map keeps its changes, back in the tabs if it was closed.
+        ++uploadFailures_;
+        if (map && map->Closed)
+            SelectMap(map, false);
+        Reset();
+        TModalScope modal(*this);
+        ShowMessage(MessageKind::Error, UnableToWriteText(name, error));
+        return;
+    }
+    if (map) {
+        map->MarkSaved(map->Revision != upload.Revision);
+        Maps().DeleteIdenticalMaps(map);
+        if (upload.Renamed)
+            core_.MapFileNameChanged(*map); // its device rules follow the new name
+        if (upload.Again && NeedSave(*map))
+            StartUpload(*map);
+    }
+    RefreshMapView();
+}
+
+bool TTamrixMainForm::WaitForUploads()
+{
+    if (uploading_.empty())
+        return true;
+    Checkpoint("M.TTMF.WaitForUploads");
+    const int failures = uploadFailures_;
+    Status(GetItem(QStringLiteral("Saving")));
+    // The window stays painted and answers, but takes no commands meanwhile.
+    waitingForUploads_ = true;
+    setEnabled(false);
+    QEventLoop loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (uploading_.empty())
+            loop.quit();
+    });
+    poll.start(20);
+    loop.exec();
+    setEnabled(true);
+    waitingForUploads_ = false;
+    return uploadFailures_ == failures;
 }
 
 void TTamrixMainForm::Open()
@@ -1025,6 +1118,10 @@ void TTamrixMainForm::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
+    if (waitingForUploads_) {
+        event->ignore(); // the close under way decides
+        return;
+    }
     const bool allowed = exitRequested_ || (!Config().MinimizeOnClose && !runAsService_);
     if (!allowed || NotReady()) {
         event->ignore();
@@ -1035,7 +1132,9 @@ void TTamrixMainForm::closeEvent(QCloseEvent* event)
     Status(GetItem(QStringLiteral("Closing")));
     MapView()->RememberPosition(); // the shown map's scroll position joins the recent maps
     core_.SaveSettings();
-    if (!CheckAllToClose()) {
+    // Maps saved to FTP servers are written before the close goes on; one
+    // that could not be written keeps the program with its changes.
+    if (!CheckAllToClose() || !WaitForUploads()) {
         exitRequested_ = false;
         Reset();
         event->ignore();
@@ -1097,11 +1196,11 @@ void TTamrixMainForm::WaitForWorkers()
     QEventLoop loop;
     QTimer poll;
     connect(&poll, &QTimer::timeout, &loop, [&] {
-        if ((core_.WorkersIdle() && !downloads_->Busy()) || deadline.hasExpired())
+        if ((core_.WorkersIdle() && !downloads_->Busy() && !uploads_->Busy()) || deadline.hasExpired())
             loop.quit();
     });
     poll.start(20);
-    if (!(core_.WorkersIdle() && !downloads_->Busy()))
+    if (!(core_.WorkersIdle() && !downloads_->Busy() && !uploads_->Busy()))
         loop.exec(); // everything else sees Closing and stays out
 }
 

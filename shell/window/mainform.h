@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -27,6 +28,7 @@ class TAppCore;
 class TMap;
 class TMapPanel;
 class TMapDownloads;
+class TMapUploads;
 class TMapView;
 class TObjectCommands;
 class TVersionCheck;
@@ -139,6 +141,13 @@ private:
     // linked (FillLinkedMap) as they arrive; the shown map stays.
     void ReadUnreadLinks();
     void FillLinkedMap(const QString& name, bool ok, const QString& text);
+    // Saving a map on an FTP server: its bytes are written on a worker and
+    // the map marked saved when they are (UploadFinished).
+    void StartUpload(TMap& map, bool renamed = false);
+    void UploadFinished(const QString& name, bool ok, const QString& error);
+    // The close waits (serving events) for uploads under way; false when one
+    // failed, which keeps the program with the map's changes.
+    bool WaitForUploads();
     // Lets the event loop run until the monitoring workers and map reads
     // have returned, at most the workers' stop bound.
     void WaitForWorkers();
@@ -191,6 +200,18 @@ private:
     QTimer deferTimer_; // runs what waited for the open dialog
     TVersionCheck* versionCheck_ = nullptr;
     TMapDownloads* downloads_ = nullptr; // child
+    TMapUploads* uploads_ = nullptr;     // child
+    // Uploads under way by lower-case absolute name: the map's revision
+    // written, whether it was saved again meanwhile, and whether the map took
+    // this name with the save ("Save As").
+    struct TUpload {
+        quint64 Revision = 0;
+        bool Again = false;
+        bool Renamed = false;
+    };
+    std::map<QString, TUpload> uploading_;
+    int uploadFailures_ = 0;
+    bool waitingForUploads_ = false;
     // FTP maps read for showing wait here until the FTP maps they link to
     // have been read ahead as well (linkedReads_ empty).
     struct TPendingShow {

@@ -12,6 +12,7 @@
 #include "core/filenames.h"
 #include "core/userinterface.h"
 #include "map/maps.h"
+#include "map/undo.h"
 #include "monitor/addresscache.h"
 #include "monitor/monitorcycle.h"
 #include "platform/localchannel.h"
@@ -702,6 +703,110 @@ TEST_F(MainWindow, FtpMapsLinkedFromALocalStartMapAreReadOffTheWindow)
     ASSERT_EQ(deep->Devices.Count(), 1);
     EXPECT_EQ(deep->Devices.Get(0)->Name, QStringLiteral("Deep device"));
     EXPECT_EQ(CurrentMap()->LowerName, AbsoluteFileName(QStringLiteral("Maps\\Start.map")).toLower());
+}
+
+// The FTP map at url is read and shown; it is renamed ("changed") after.
+TMap* ShowFtpMap(TTamrixMainForm& form, const QString& url)
+{
+    form.Load(url, false);
+    const QString lower = AbsoluteFileName(url).toLower();
+    if (!test::WaitUntil([&] { return CurrentMap()->LowerName == lower && CurrentMap()->Devices.Count() == 1; }, 30000))
+        return nullptr;
+    return CurrentMap();
+}
+void Rename(TMap& map, const QString& name)
+{
+    map.Devices.Get(0)->Name = name;
+    OnChanged(map);
+}
+
+// A map on an FTP server is written on a worker: the window is served while
+// the server is stalled, the map counts as saved once the file is written,
+// and the close waits for a write still under way.
+TEST_F(MainWindow, FtpMapIsSavedWithoutHoldingTheWindow)
+{
+    test::FtpServer server;
+    QString reason;
+    ASSERT_TRUE(server.Start(&reason)) << reason.toStdString();
+    ASSERT_TRUE(WriteSubMap(server));
+    const QString file = server.Root() + QStringLiteral("Sub.map");
+    TMap* map = ShowFtpMap(*form_, server.Url(QStringLiteral("Sub.map")));
+    ASSERT_NE(map, nullptr);
+    Rename(*map, QStringLiteral("Renamed device"));
+
+    server.Pause();
+    int longestGapMs = 0;
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { longestGapMs = std::max(longestGapMs, int(sinceTick.restart())); });
+    ticker.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(form_->Save());
+    EXPECT_LT(clock.elapsed(), 1000) << "the window does not wait for the server";
+    test::ProcessEventsFor(1500);
+    ticker.stop();
+    EXPECT_LT(longestGapMs, 1000) << "the window was held while the map was written";
+    EXPECT_TRUE(NeedSave(*map)) << "not written yet";
+    server.Resume();
+    ASSERT_TRUE(test::WaitUntil([&] { return !NeedSave(*map); }, 30000));
+    EXPECT_TRUE(test::ReadFile(file).contains("Renamed device"));
+
+    // Changed again while being written: the later change stays unsaved.
+    Rename(*map, QStringLiteral("Second device"));
+    server.Pause();
+    EXPECT_TRUE(form_->Save());
+    Rename(*map, QStringLiteral("Third device"));
+    server.Resume();
+    ASSERT_TRUE(test::WaitUntil([&] { return test::ReadFile(file).contains("Second device"); }, 30000));
+    test::ProcessEventsFor(300);
+    EXPECT_TRUE(NeedSave(*map));
+
+    // "Yes" to the close question while the server is stalled: the close
+    // waits for the write, serving events, and ends once it is done.
+    Rename(*map, QStringLiteral("Closing device"));
+    server.Pause();
+    QTimer::singleShot(1500, [&] { server.Resume(); });
+    questions_.Answer(Answer::Yes);
+    form_->Exit();
+    EXPECT_TRUE(form_->Closing());
+    EXPECT_TRUE(test::ReadFile(file).contains("Closing device"));
+    EXPECT_TRUE(questions_.Messages.isEmpty());
+}
+
+// A server that refuses the upload: the error is shown once, without the
+// password; the map keeps its changes, and a close that saved it is called off.
+TEST_F(MainWindow, RefusedFtpSaveKeepsTheChangesAndTheProgram)
+{
+    test::FtpServer server;
+    QString reason;
+    ASSERT_TRUE(server.Start(&reason)) << reason.toStdString();
+    ASSERT_TRUE(WriteSubMap(server));
+    TMap* map = ShowFtpMap(*form_, server.Url(QStringLiteral("Sub.map")));
+    ASSERT_NE(map, nullptr);
+    Rename(*map, QStringLiteral("Renamed device"));
+    // A folder takes the file's place: the server cannot write it.
+    ASSERT_TRUE(QFile::remove(server.Root() + QStringLiteral("Sub.map")));
+    ASSERT_TRUE(test::WriteFile(server.Root() + QStringLiteral("Sub.map/inside"), "x"));
+
+    EXPECT_TRUE(form_->Save());
+    ASSERT_TRUE(test::WaitUntil([&] { return !questions_.Messages.isEmpty(); }, 30000));
+    test::ProcessEventsFor(200);
+    ASSERT_EQ(questions_.Messages.size(), 1);
+    EXPECT_TRUE(questions_.Messages[0].startsWith(QStringLiteral("Unable to write file"))) << questions_.Messages[0].toStdString();
+    EXPECT_FALSE(questions_.Messages[0].contains(server.Password()));
+    ASSERT_TRUE(Maps().Contains(map));
+    EXPECT_TRUE(NeedSave(*map));
+
+    questions_.Answer(Answer::Yes);
+    form_->Exit();
+    EXPECT_FALSE(form_->Closing());
+    EXPECT_FALSE(form_->ExitRequested());
+    EXPECT_EQ(questions_.Messages.size(), 2);
+    ASSERT_TRUE(Maps().Contains(map));
+    EXPECT_TRUE(NeedSave(*map));
+    EXPECT_TRUE(form_->isEnabled());
 }
 
 TEST_F(MainWindow, ChannelRequests)
