@@ -87,6 +87,19 @@ void TMaps::Preload(const QString& name, const QString* text)
     preloaded_[AbsoluteFileName(name).toLower()] = text ? std::optional<QString>(*text) : std::nullopt;
 }
 
+void TMaps::Free(TMap* map)
+{
+    Checkpoint("MU.TM.Free");
+    const int index = IndexOf(map);
+    if (index < 0 || map == CurrentMap())
+        return;
+    for (const auto& any : *this)
+        for (const auto& device : any->Devices)
+            if (device->Map == map)
+                device->Map = nullptr;
+    Extract(index);
+}
+
 bool TMaps::IsPreloaded(const QString& name) const
 {
     return preloaded_.count(AbsoluteFileName(name).toLower()) > 0;

@@ -36,6 +36,9 @@ public:
     // map) move to the kept map.
     void DeleteIdenticalMaps(TMap* map);
     void FreeAndClear();
+    // Frees one map that is not the shown one; devices linking to it lose
+    // the link.
+    void Free(TMap* map);
     // The text of a map file read ahead elsewhere (an FTP map read on a
     // worker thread): GetMap takes it instead of reading the file.  A null
     // text is a file that could not be read.  ClearPreloaded drops what

@@ -204,6 +204,7 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
     // filled when the worker has read it.
     if (core_.Initialized() && !core_.RemoteStartMap().isEmpty()) {
         Status(GetItem(QStringLiteral("Opening")));
+        remoteStartKey_ = AbsoluteFileName(core_.RemoteStartMap()).toLower();
         downloads_->Start(core_.RemoteStartMap(), true);
     }
     ReadUnreadLinks(); // FTP maps linked from a local start map
@@ -945,11 +946,11 @@ void TTamrixMainForm::Load(const QString& fileName, bool reload)
 }
 
 void TTamrixMainForm::ShowDownloadedMap(const QString& name, bool reload, bool ok, const QString& text,
-                                        const QString& /*error*/)
+                                        const QString& error)
 {
     // An unreadable file leaves its one "Unable to read file" entry when the
     // map is created (as a local map does); the transfer's error text is not
-    // added to it.
+    // added to it.  The start map's entry has it.
     Checkpoint("M.TTMF.ShowDownloadedMap");
     if (NotReady())
         return; // the maps are going away
@@ -957,6 +958,13 @@ void TTamrixMainForm::ShowDownloadedMap(const QString& name, bool reload, bool o
     if (linkedFills_.erase(key) > 0) {
         FillLinkedMap(name, ok, text);
         return;
+    }
+    if (key == remoteStartKey_) {
+        remoteStartKey_.clear();
+        if (!ok) {
+            StartMapUnreadable(name, error);
+            return;
+        }
     }
     readAhead_.insert(key);
     if (linkedReads_.erase(key) > 0)
@@ -1013,6 +1021,36 @@ void TTamrixMainForm::ShowPendingMaps()
         documents::MeasureDevices(*loaded);
     SelectMap(last, false);
     Reset();
+}
+
+void TTamrixMainForm::StartMapUnreadable(const QString& name, const QString& error)
+{
+    Checkpoint("M.TTMF.StartMapUnreadable");
+    if (ModalOpen()) {
+        // A question is open about the shown map: it must not change under it.
+        QTimer::singleShot(50, this, [this, name, error] {
+            if (!NotReady())
+                StartMapUnreadable(name, error);
+        });
+        return;
+    }
+    AddError(UnableToReadText(name, error));
+    TMap* unreadable = Maps().FindLoaded(name);
+    const QString fallback = TMapSettings::DefaultMapFile();
+    if (!unreadable || unreadable->LowerName == AbsoluteFileName(fallback).toLower())
+        return;
+    // Rather than an empty tab under a name that cannot be read: the default
+    // map with its linked maps, remembered as the map to open.  The FTP map
+    // stays in the recent maps, for when its server is back.
+    MapSettings().MapFile = fallback;
+    const TShownMap shown = LoadMapForShow(fallback, false);
+    if (shown.IsNew && shown.Map)
+        ClearUndo(*shown.Map);
+    for (const auto& loaded : Maps())
+        documents::MeasureDevices(*loaded);
+    SelectMap(shown.Map, false);
+    Maps().Free(unreadable);
+    RefreshMapView();
 }
 
 void TTamrixMainForm::ReadUnreadLinks()

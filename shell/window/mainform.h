@@ -140,6 +140,9 @@ private:
     // Linked FTP maps the loaded maps noted as unread: read on workers and
     // linked (FillLinkedMap) as they arrive; the shown map stays.
     void ReadUnreadLinks();
+    // The FTP start map could not be read: reported once, and the default
+    // map shown in its place as on a fresh start.
+    void StartMapUnreadable(const QString& name, const QString& error);
     void FillLinkedMap(const QString& name, bool ok, const QString& text);
     // Saving a map on an FTP server: its bytes are written on a worker and
     // the map marked saved when they are (UploadFinished).
@@ -223,6 +226,7 @@ private:
     std::vector<TPendingShow> pendingShows_;
     std::set<QString> linkedReads_; // lower-case absolute names still being read
     std::set<QString> readAhead_;   // read for the pending maps: each once
+    QString remoteStartKey_;        // the FTP start map while it is being read
     std::set<QString> linkedFills_; // lower-case absolute names of unread links being read
 
     QAction* actNew_ = nullptr;

@@ -2,7 +2,9 @@
 // local channel, with the real main window offscreen.
 
 #include "tests/shell/window/programhome.h"
+#include "tests/support/ftpserver.h"
 #include "tests/support/testenv.h"
+#include "tests/support/wait.h"
 
 #include "core/errorlist.h"
 #include "core/filenames.h"
@@ -43,11 +45,11 @@ protected:
     }
 
     // Starts the program on the settings file as the window program does.
-    void Start(const QByteArray& ini)
+    void Start(const QByteArray& ini, TAppCore::RemoteMaps remoteMaps = TAppCore::RemoteMaps::ReadAtStart)
     {
         test::WriteHomeFile(QStringLiteral("Corvix.ini"), "[Config]\nPingPeriod=60\nPingTimeOut=1\nMinimizeOnClose=0\n" + ini);
         core_ = std::make_unique<TAppCore>();
-        core_->Start({});
+        core_->Start({}, remoteMaps);
         form_ = std::make_unique<TTamrixMainForm>(*core_, false);
         form_->InitMinimizedState(true);
     }
@@ -175,6 +177,43 @@ TEST_F(RecentMaps, MissingRememberedMapIsReportedOnceAndTheDefaultOpens)
     form_->Exit();
     ASSERT_TRUE(form_->Closing());
     EXPECT_FALSE(Ini().contains("Gone.map")) << Ini().toStdString();
+}
+
+// A start map on an FTP server that cannot be read (a refused login, a
+// server gone) is reported once; the window shows what a fresh start shows,
+// and the FTP map stays in the recent maps for when its server is back.
+TEST_F(RecentMaps, UnreadableFtpStartMapIsReportedOnceAndTheDefaultOpens)
+{
+    test::FtpServer server, gone;
+    QString reason;
+    ASSERT_TRUE(server.Start(&reason)) << reason.toStdString();
+    ASSERT_TRUE(gone.Start(&reason)) << reason.toStdString();
+    ASSERT_TRUE(test::WriteFile(server.Root() + QStringLiteral("Top.map"), OneDeviceMap("Top")));
+    QString refused = server.Url(QStringLiteral("Top.map"));
+    refused.replace(server.Password(), QStringLiteral("wrong-Pw"));
+    const QString goneUrl = gone.Url(QStringLiteral("Top.map"));
+    gone.Stop();
+
+    for (const QString& url : {refused, goneUrl}) {
+        SCOPED_TRACE(url.toStdString());
+        ErrorList().TakeErrors();
+        form_.reset();
+        if (core_)
+            core_->Release();
+        Start("MapFile=" + url.toUtf8() + "\n", TAppCore::RemoteMaps::ReadLater);
+        ASSERT_TRUE(test::WaitUntil([] { return CurrentMap() && !IsFtpName(CurrentMap()->FileName); }, 30000));
+        test::ProcessEventsFor(200);
+        EXPECT_EQ(CurrentMap()->FileName, QStringLiteral("Maps\\Demo.map"));
+        EXPECT_EQ(form_->Tabs()->count(), 2) << "the demo map and its linked map";
+        EXPECT_EQ(Maps().FindLoaded(url), nullptr) << "no empty map under the dead name";
+        ASSERT_EQ(ErrorList().Entries().size(), 1) << ErrorList().Entries().join(u'|').toStdString();
+        EXPECT_TRUE(ErrorList().Entries().first().contains(QStringLiteral("Top.map")));
+        EXPECT_FALSE(ErrorList().Entries().first().contains(QStringLiteral("wrong-Pw")));
+        EXPECT_GE(MapsHistory().FindByFileName(url), 0) << "kept in the recent maps";
+    }
+    form_->Exit();
+    ASSERT_TRUE(form_->Closing());
+    EXPECT_TRUE(Ini().contains("MapFile=Maps\\Demo.map")) << Ini().toStdString();
 }
 
 TEST_F(RecentMaps, UnreadableMapFromTheChannelIsRefused)
