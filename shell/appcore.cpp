@@ -185,6 +185,13 @@ void TAppCore::StartMonitoring(bool immediately)
         monitor_->PeriodTimer().Start(std::max(1, monitor_->Settings().PingPeriod) * 1000);
 }
 
+void TAppCore::SetPaused(bool paused)
+{
+    Checkpoint("AC.TAC.SetPaused");
+    if (monitor_ && !closing_ && monitor_->GetPaused() != paused)
+        monitor_->SetPaused(paused);
+}
+
 void TAppCore::SetStatusSink(std::function<void(const QString&)> sink)
 {
     if (dispatcher_)

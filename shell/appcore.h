@@ -48,6 +48,10 @@ public:
 
     // Monitoring begins: a cycle at once, or one ping period from now.
     void StartMonitoring(bool immediately);
+    // Pauses or continues monitoring: the Pause command, and SIGUSR1 /
+    // SIGUSR2 in the service and the windowed program.  Asked for the state
+    // it is in, nothing changes.
+    void SetPaused(bool paused);
     // The cycle's settings from Config() (after start and after the options).
     void ApplySettings();
 

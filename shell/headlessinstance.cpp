@@ -104,9 +104,7 @@ void THeadlessInstance::SetPaused(bool paused)
     if (stopping_ || !core_ || !core_->Initialized())
         return;
     // Asked twice, the second request finds the state already as asked.
-    TMonitor& monitor = core_->Monitor();
-    if (monitor.GetPaused() != paused)
-        monitor.SetPaused(paused);
+    core_->SetPaused(paused);
     out_ << (paused ? "Monitoring paused" : "Monitoring continued") << Qt::endl;
     SdNotify(paused ? "STATUS=Monitoring paused" : "STATUS=Monitoring");
 }

@@ -287,10 +287,8 @@ void TTamrixMainForm::CreateActions()
             core_.Monitor().PingAll(false, TMonitor::PingSelected, false);
     });
     connect(actPause_, &QAction::triggered, this, [this] {
-        if (NotReady())
-            return;
-        core_.Monitor().SetPaused(!core_.Monitor().GetPaused());
-        UpdatePauseAction();
+        if (!NotReady())
+            SetMonitoringPaused(!core_.Monitor().GetPaused());
     });
     connect(actOptions_, &QAction::triggered, this, [this] { ShowOptions(); });
     connect(actCfgLanguage_, &QAction::triggered, this, [this] { ShowOptions(cpLanguages); });
@@ -533,6 +531,15 @@ void TTamrixMainForm::ShowAppMainForm()
         activateWindow();
     }
     UpdateTrayIcon();
+}
+
+void TTamrixMainForm::SetMonitoringPaused(bool paused)
+{
+    Checkpoint(paused ? "M.TTMF.Pause" : "M.TTMF.Continue");
+    if (NotReady())
+        return;
+    core_.SetPaused(paused);
+    UpdatePauseAction(); // the tray icon too
 }
 
 void TTamrixMainForm::UpdateTrayIcon()

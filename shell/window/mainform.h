@@ -60,6 +60,9 @@ public:
     void MinimizeMainForm();
     void ShowAppMainForm();
     void UpdateTrayIcon();
+    // Pauses or continues monitoring (the Pause command, SIGUSR1 / SIGUSR2);
+    // the Pause button and the tray icon follow.
+    void SetMonitoringPaused(bool paused);
 
     // Program state flags.
     bool Initialized() const { return initialized_; }

@@ -108,6 +108,8 @@ int RunWindowed(const QStringList& arguments, TLocalChannelServer& channel)
         // settings and device states saved.
         TStopSignalWatcher stop;
         QObject::connect(&stop, &TStopSignalWatcher::StopRequested, &form, [&form] { form.EndSession(false); });
+        // SIGUSR1 and SIGUSR2 pause and continue monitoring, as in the service.
+        QObject::connect(&stop, &TStopSignalWatcher::PauseRequested, &form, &TTamrixMainForm::SetMonitoringPaused);
         code = QApplication::exec();
         channel.SetHandler({});
     }

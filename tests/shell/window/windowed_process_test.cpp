@@ -2,12 +2,15 @@
 
 #include "tests/shell/window/programhome.h"
 #include "tests/support/testenv.h"
+#include "tests/support/wait.h"
 
 #include "platform/localchannel.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -20,47 +23,103 @@ namespace {
 
 constexpr int StartMs = 30000;
 
+// The program started with "-show" on a program folder of its own, up once
+// it answers on its local channel.
+class WindowedProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home_.isValid() && runtime_.isValid());
+        homePath_ = home_.path() + u'/';
+        ASSERT_TRUE(test::CopyProgramFiles(homePath_));
+    }
+
+    void TearDown() override
+    {
+        if (program_.state() != QProcess::NotRunning) {
+            program_.kill();
+            program_.waitForFinished(StartMs);
+        }
+    }
+
+    void Start(const QByteArray& settings)
+    {
+        ASSERT_TRUE(test::WriteFile(homePath_ + QStringLiteral("Corvix.ini"), settings));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("CORVIX_HOME"), home_.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program_.setProcessEnvironment(env);
+        program_.start(test::BuiltProgramDir() + QStringLiteral("/Corvix"), {QStringLiteral("-show")});
+        ASSERT_TRUE(program_.waitForStarted(StartMs));
+
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
+        QString error;
+        const QString folder = ChannelFolder(&error);
+        ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
+        ASSERT_TRUE(test::WaitUntil([&] {
+            return program_.state() != QProcess::Running
+                || SendChannelRequest(folder, {RestoreMessage, 0, {}}, 1000).Answer.Result == 1;
+        }, StartMs));
+        ASSERT_EQ(program_.state(), QProcess::Running) << program_.readAllStandardError().toStdString();
+    }
+
+    void Signal(int signalNumber) { ::kill(pid_t(program_.processId()), signalNumber); }
+
+    QTemporaryDir home_, runtime_;
+    QString homePath_;
+    QProcess program_;
+};
+
 // SIGTERM (log-off, shutdown, "kill") ends the windowed program cleanly with
 // its settings and device states written, and without asking anything.
-TEST(WindowedProgram, SigtermSavesSettingsAndStates)
+TEST_F(WindowedProgram, SigtermSavesSettingsAndStates)
 {
-    QTemporaryDir home, runtime;
-    ASSERT_TRUE(home.isValid() && runtime.isValid());
-    const QString homePath = home.path() + u'/';
-    ASSERT_TRUE(test::CopyProgramFiles(homePath));
-    QFile ini(homePath + QStringLiteral("Corvix.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Config]\nPingPeriod=2\nPingTimeOut=1\nAllowOnlyOneCopy=1\n");
-    ini.close();
+    Start("[Config]\nPingPeriod=2\nPingTimeOut=1\nAllowOnlyOneCopy=1\n");
+    ASSERT_FALSE(QFileInfo::exists(homePath_ + QStringLiteral("Status.dat")));
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CORVIX_HOME"), home.path());
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(test::BuiltProgramDir() + QStringLiteral("/Corvix"), {QStringLiteral("-show")});
-    ASSERT_TRUE(program.waitForStarted(StartMs));
-
-    // Up once it answers on its local channel.
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    QString error;
-    const QString folder = ChannelFolder(&error);
-    ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
-    ASSERT_TRUE(test::WaitUntil([&] {
-        return program.state() != QProcess::Running
-            || SendChannelRequest(folder, {RestoreMessage, 0, {}}, 1000).Answer.Result == 1;
-    }, StartMs));
-    ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
-    ASSERT_FALSE(QFileInfo::exists(homePath + QStringLiteral("Status.dat")));
-
-    ::kill(pid_t(program.processId()), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(StartMs));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
-    EXPECT_TRUE(QFileInfo::exists(homePath + QStringLiteral("Status.dat"))) << "the device states are saved";
-    const QByteArray settings = test::ReadFile(homePath + QStringLiteral("Corvix.ini"));
+    Signal(SIGTERM);
+    ASSERT_TRUE(program_.waitForFinished(StartMs));
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program_.exitCode(), 0) << program_.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(homePath_ + QStringLiteral("Status.dat"))) << "the device states are saved";
+    const QByteArray settings = test::ReadFile(homePath_ + QStringLiteral("Corvix.ini"));
     EXPECT_TRUE(settings.contains("MinimizeByESC=")) << "the settings are written in full";
+}
+
+// SIGUSR1 pauses monitoring and SIGUSR2 continues it, as in the service: the
+// check of a service on the test's port stops coming while paused.
+TEST_F(WindowedProgram, PausesOnSigusr1AndContinuesOnSigusr2)
+{
+    QTcpServer service;
+    ASSERT_TRUE(service.listen(QHostAddress::LocalHost, 0));
+    int checks = 0;
+    QObject::connect(&service, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = service.nextPendingConnection()) {
+            ++checks;
+            socket->close();
+            socket->deleteLater();
+        }
+    });
+    ASSERT_TRUE(test::WriteFile(homePath_ + QStringLiteral("Maps/Service.map"),
+                                "[Device0]\n Name=Open service\n Left=20\n Top=20\n Group=6\n ID=0\n Address=127.0.0.1\n Port="
+                                    + QByteArray::number(service.serverPort()) + "\n"));
+    Start("[Config]\nPingPeriod=1\nPingTimeOut=1\nMapFile=Maps\\Service.map\n");
+    ASSERT_TRUE(test::WaitUntil([&] { return checks > 0; }, StartMs)) << "monitoring runs";
+
+    Signal(SIGUSR1);
+    Signal(SIGUSR1); // asked twice: still paused
+    test::ProcessEventsFor(1500); // a cycle under way ends
+    checks = 0;
+    test::ProcessEventsFor(3500);
+    EXPECT_EQ(checks, 0) << "no checks while paused";
+    ASSERT_EQ(program_.state(), QProcess::Running);
+
+    Signal(SIGUSR2);
+    EXPECT_TRUE(test::WaitUntil([&] { return checks > 0; }, 10000)) << "monitoring continues";
+    Signal(SIGTERM);
+    ASSERT_TRUE(program_.waitForFinished(StartMs));
+    EXPECT_EQ(program_.exitCode(), 0) << program_.readAllStandardError().toStdString();
 }
 
 } // namespace
