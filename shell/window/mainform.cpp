@@ -820,8 +820,12 @@ void TTamrixMainForm::UploadFinished(const QString& name, bool ok, const QString
     Checkpoint("M.TTMF.UploadFinished");
     const QString key = AbsoluteFileName(name).toLower();
     const auto it = uploading_.find(key);
-    if (it == uploading_.end() || closing_)
+    if (it == uploading_.end())
         return;
+    if (closing_) {
+        uploading_.erase(it); // the maps are going away
+        return;
+    }
     if (ModalOpen()) {
         // A question is open about the shown map: it must not change under it.
         QTimer::singleShot(50, this, [this, name, ok, error] { UploadFinished(name, ok, error); });
@@ -869,14 +873,15 @@ bool TTamrixMainForm::WaitForUploads()
     QEventLoop loop;
     QTimer poll;
     connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (uploading_.empty())
+        if (uploading_.empty() || closing_)
             loop.quit();
     });
     poll.start(20);
     loop.exec();
     setEnabled(true);
     waitingForUploads_ = false;
-    return uploadFailures_ == failures;
+    // The session may have ended meanwhile (SIGTERM): the close is done.
+    return closing_ || uploadFailures_ == failures;
 }
 
 void TTamrixMainForm::Open()
@@ -1185,7 +1190,8 @@ void TTamrixMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    CloseDown();
+    if (!closing_)
+        CloseDown();
     event->accept();
 }
 

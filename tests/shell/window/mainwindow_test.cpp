@@ -775,6 +775,29 @@ TEST_F(MainWindow, FtpMapIsSavedWithoutHoldingTheWindow)
     EXPECT_TRUE(questions_.Messages.isEmpty());
 }
 
+// The session ends (SIGTERM) while the close waits for an FTP write: the
+// program ends instead of waiting on.
+TEST_F(MainWindow, SessionEndWhileTheCloseWaitsForAnFtpSave)
+{
+    test::FtpServer server;
+    QString reason;
+    ASSERT_TRUE(server.Start(&reason)) << reason.toStdString();
+    ASSERT_TRUE(WriteSubMap(server));
+    TMap* map = ShowFtpMap(*form_, server.Url(QStringLiteral("Sub.map")));
+    ASSERT_NE(map, nullptr);
+    Rename(*map, QStringLiteral("Renamed device"));
+
+    server.Pause();
+    QTimer::singleShot(500, [&] { form_->EndSession(false); });
+    QTimer::singleShot(1000, [&] { server.Resume(); });
+    questions_.Answer(Answer::Yes);
+    QElapsedTimer clock;
+    clock.start();
+    form_->Exit();
+    EXPECT_TRUE(form_->Closing());
+    EXPECT_LT(clock.elapsed(), 20000);
+}
+
 // A server that refuses the upload: the error is shown once, without the
 // password; the map keeps its changes, and a close that saved it is called off.
 TEST_F(MainWindow, RefusedFtpSaveKeepsTheChangesAndTheProgram)
