@@ -4,6 +4,7 @@
 #include "tests/shell/window/programhome.h"
 #include "tests/support/ftpserver.h"
 #include "tests/support/testenv.h"
+#include "tests/support/wait.h"
 
 #include "core/config.h"
 #include "core/errorlist.h"
@@ -159,22 +160,28 @@ TEST_F(ProgramFiles, FtpSaveSaysWhyItFailedAndHidesThePassword)
     QString reason;
     ASSERT_TRUE(server.Start(&reason)) << reason.toStdString();
     StartWindow();
-    // A map saved there is offered again without its password.
+    // A map saved there (on a worker) is offered again without its password.
     ASSERT_TRUE(form_->SaveAsFile(server.Url(QStringLiteral("Saved.map"))));
+    ASSERT_TRUE(test::WaitUntil([&] { return QFileInfo::exists(server.Root() + QStringLiteral("Saved.map")); }, 30000));
     auto* reopen = form_->findChild<QMenu*>(QStringLiteral("menuReopen"));
     ASSERT_NE(reopen, nullptr);
-    Q_EMIT reopen->aboutToShow();
-    const QList<QAction*> recent = reopen->actions();
-    ASSERT_FALSE(recent.isEmpty());
-    EXPECT_TRUE(recent[0]->text().contains(QStringLiteral("Saved.map"))) << recent[0]->text().toStdString();
+    QList<QAction*> recent;
+    ASSERT_TRUE(test::WaitUntil([&] {
+        Q_EMIT reopen->aboutToShow();
+        recent = reopen->actions();
+        return !recent.isEmpty() && recent[0]->text().contains(QStringLiteral("Saved.map"));
+    }, 30000));
     for (const QAction* item : recent)
         EXPECT_FALSE(item->text().contains(server.Password())) << item->text().toStdString();
 
     // The connection works, but the upload cannot take the name of a folder.
     ASSERT_TRUE(QDir().mkpath(server.Root() + QStringLiteral("Taken.map/inside")));
-    EXPECT_FALSE(form_->SaveAsFile(server.Url(QStringLiteral("Taken.map"))));
+    EXPECT_TRUE(form_->SaveAsFile(server.Url(QStringLiteral("Taken.map")))) << "under way";
+    ASSERT_TRUE(test::WaitUntil([&] { return shown_.size() == 1; }, 30000));
     // A folder that is not there fails before the upload.
-    EXPECT_FALSE(form_->SaveAsFile(server.Url(QStringLiteral("no/such/folder/Lost.map"))));
+    EXPECT_TRUE(form_->SaveAsFile(server.Url(QStringLiteral("no/such/folder/Lost.map"))));
+    ASSERT_TRUE(test::WaitUntil([&] { return shown_.size() == 2; }, 30000));
+    test::ProcessEventsFor(200);
     ASSERT_EQ(shown_.size(), 2) << shown_.join(u'\n').toStdString();
     EXPECT_TRUE(shown_[0].contains(QStringLiteral("Unable to write to FTP server"))) << shown_[0].toStdString();
     EXPECT_TRUE(shown_[1].contains(QStringLiteral("Unable to change directory"))) << shown_[1].toStdString();
