@@ -124,15 +124,18 @@ void TTamrixMainForm::StartMapUnreadable(const QString& name, const QString& err
     if (!unreadable || unreadable->LowerName == AbsoluteFileName(fallback).toLower())
         return;
     // Rather than an empty tab under a name that cannot be read: the default
-    // map with its linked maps, remembered as the map to open.  The FTP map
-    // stays in the recent maps, for when its server is back.
-    MapSettings().MapFile = fallback;
-    const TShownMap shown = LoadMapForShow(fallback, false);
-    if (shown.IsNew && shown.Map)
-        ClearUndo(*shown.Map);
-    for (const auto& loaded : Maps())
-        documents::MeasureDevices(*loaded);
-    SelectMap(shown.Map, false);
+    // map with its linked maps, remembered as the map to open (unless the
+    // user has shown another map meanwhile).  The FTP map stays in the
+    // recent maps, for when its server is back.
+    if (CurrentMap() == unreadable) {
+        MapSettings().MapFile = fallback;
+        const TShownMap shown = LoadMapForShow(fallback, false);
+        if (shown.IsNew && shown.Map)
+            ClearUndo(*shown.Map);
+        for (const auto& loaded : Maps())
+            documents::MeasureDevices(*loaded);
+        SelectMap(shown.Map, false);
+    }
     Maps().Free(unreadable);
     RefreshMapView();
 }

@@ -214,6 +214,22 @@ TEST_F(RecentMaps, UnreadableFtpStartMapIsReportedOnceAndTheDefaultOpens)
     form_->Exit();
     ASSERT_TRUE(form_->Closing());
     EXPECT_TRUE(Ini().contains("MapFile=Maps\\Demo.map")) << Ini().toStdString();
+
+    // The user showed another map while the server hung: that map stays shown.
+    test::FtpServer hung;
+    ASSERT_TRUE(hung.Start(&reason)) << reason.toStdString();
+    const QString hungUrl = hung.Url(QStringLiteral("Top.map"));
+    test::WriteHomeFile(QStringLiteral("Maps/Other.map"), OneDeviceMap("Other"));
+    hung.Pause();
+    form_.reset();
+    core_->Release();
+    Start("MapFile=" + hungUrl.toUtf8() + "\n", TAppCore::RemoteMaps::ReadLater);
+    ErrorList().TakeErrors(); // those of the run before
+    form_->Load(test::Home() + QStringLiteral("Maps/Other.map"), false);
+    hung.Stop();
+    ASSERT_TRUE(test::WaitUntil([&] { return !Maps().FindLoaded(hungUrl); }, 30000));
+    EXPECT_EQ(CurrentMap()->FileName, QStringLiteral("Maps\\Other.map"));
+    EXPECT_EQ(ErrorList().Entries().size(), 1);
 }
 
 TEST_F(RecentMaps, UnreadableMapFromTheChannelIsRefused)
