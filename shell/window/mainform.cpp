@@ -31,7 +31,9 @@
 #include "shell/mapdownloads.h"
 #include "shell/mapuploads.h"
 #include "shell/versioncheck.h"
+#include "shell/window/arrangecommands.h"
 #include "shell/window/errorsform.h"
+#include "shell/window/groupoperationsform.h"
 #include "shell/window/objectcommands.h"
 #include "shell/window/options/cfgform.h"
 #include "shell/window/serviceoptions.h"
@@ -90,6 +92,7 @@ void RegisterProgramLngWindows()
     RegisterOptionsLngWindow();
     RegisterErrorsLngWindow();
     RegisterObjectDialogsLngWindows();
+    RegisterGroupOperationsLngWindow();
     RegisterLngWindow({TLngWindowOrder::MainWindow, MainFormName,
                        [] {
                            // A window only for its texts: a core that was never started
@@ -141,6 +144,7 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
     CreateCentre();
     CreateStatusBar();
     CreateTray();
+    InstallArrangeCommands(this, MapView());
     // Registered once: a window made for the language file is built while
     // the list of windows is being walked.
     const auto& windows = LngWindows();
@@ -230,7 +234,7 @@ void TTamrixMainForm::CreateActions()
     actSaveAs_ = MakeAction("actSaveAs", QStringLiteral("Save &As..."));
     actCloseMap_ = MakeAction("actCloseMap", QStringLiteral("&Close"), QKeySequence(QStringLiteral("Ctrl+F4")));
     actCloseAll_ = MakeAction("actCloseAll", QStringLiteral("Close A&ll"));
-    actBack_ = MakeAction("actBack", QStringLiteral("&Up One Map"), QKeySequence(QStringLiteral("Alt+Up")));
+    actBack_ = MakeAction("actBack", QStringLiteral("&Up One Map"), QKeySequence(Qt::Key_Backspace));
     actBack_->setIcon(s->standardIcon(QStyle::SP_ArrowUp));
     actExit_ = MakeAction("actExit", QStringLiteral("E&xit"), QKeySequence(QStringLiteral("Alt+X")));
     actPing_ = MakeAction("actPing", QStringLiteral("&Ping"), QKeySequence(QStringLiteral("F5")));

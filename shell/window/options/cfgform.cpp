@@ -7,6 +7,7 @@
 #include "core/filenames.h"
 #include "core/strholder.h"
 #include "core/ui/formtranslator.h"
+#include "core/ui/helptopic.h"
 #include "core/ui/lngwindows.h"
 #include "core/userinterface.h"
 #include "map/configio.h"
@@ -32,21 +33,6 @@
 #include <QVBoxLayout>
 
 namespace corvix {
-
-namespace {
-
-// Opens the help page of a topic in the browser ("Help/<topic>.htm").
-void ShowHelpTopic(const QString& topic)
-{
-    const QString page = AbsoluteFileName(QStringLiteral("Help\\") + topic + QStringLiteral(".htm"));
-    if (!QFileInfo::exists(page)) {
-        ShowMessage(MessageKind::Error, QStringLiteral("Help file not found (\"%1\")").arg(page));
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
-}
-
-} // namespace
 
 TCfgForm::TCfgForm(QWidget* parent, IOptionsHost* host) : QDialog(parent)
 {

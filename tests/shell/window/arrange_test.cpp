@@ -1,0 +1,203 @@
+// The arrange and transform commands through the real main window.
+
+#include "tests/shell/window/programhome.h"
+#include "tests/support/scriptedquestions.h"
+#include "tests/support/testclock.h"
+#include "tests/support/testenv.h"
+
+#include "core/config.h"
+#include "map/maps.h"
+#include "map/undo.h"
+#include "mapview/mapview.h"
+#include "shell/appcore.h"
+#include "shell/window/groupoperationsform.h"
+#include "shell/window/mainform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace corvix;
+
+namespace {
+
+class ArrangeCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(test::CopyProgramFiles(test::Home()));
+        test::WriteHomeFile(QStringLiteral("Corvix.ini"), "[Config]\nPingPeriod=999\nMinimizeOnClose=0\n");
+        core_ = std::make_unique<TAppCore>(clock_);
+        core_->Start({});
+        form_ = std::make_unique<TTamrixMainForm>(*core_, false);
+        form_->InitMinimizedState(true);
+        ASSERT_NE(CurrentMap(), nullptr);
+        CurrentMap()->Objects().ClearSelected();
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        core_->Release();
+    }
+
+    TDevice* Device(int id) const { return CurrentMap()->Devices.FindById(id); }
+    void Select(std::initializer_list<int> ids)
+    {
+        for (int id : ids)
+            Device(id)->SetSelected(true);
+        form_->MapView()->RepaintDeviceWindow();
+        test::WaitUntil([&] { return !form_->MapView()->RepaintPending(); });
+        test::ProcessEventsFor(50);
+    }
+    QAction* Command(const char* name) const { return form_->findChild<QAction*>(QString::fromLatin1(name)); }
+    // The command as the user finds it: in the Edit menu's submenu.
+    QAction* FromMenu(const char* submenu, const char* name) const
+    {
+        auto* edit = form_->menuBar()->findChild<QMenu*>(QStringLiteral("menuEdit"));
+        if (!edit)
+            return nullptr;
+        Q_EMIT edit->aboutToShow();
+        for (QAction* item : edit->actions())
+            if (item->menu() && item->menu()->objectName() == QLatin1String(submenu)) {
+                Q_EMIT item->menu()->aboutToShow();
+                for (QAction* a : item->menu()->actions())
+                    if (a->objectName() == QLatin1String(name))
+                        return a;
+            }
+        return nullptr;
+    }
+    // The shown map saved and read back as a new document.
+    std::unique_ptr<TMap> Saved()
+    {
+        const QString path = test::Home() + QStringLiteral("Maps/Arranged.map");
+        EXPECT_TRUE(form_->SaveAsFile(path));
+        auto map = std::make_unique<TMap>();
+        EXPECT_TRUE(map->Load(path, false));
+        return map;
+    }
+
+    test::TestClock clock_;
+    std::unique_ptr<TAppCore> core_;
+    std::unique_ptr<TTamrixMainForm> form_;
+    test::ScriptedQuestions questions_;
+};
+
+TEST_F(ArrangeCommands, AltLeftAlignsTheSelectionSavesAndUndoes)
+{
+    Select({1, 3}); // Switch at 250, Office PC 2 at 180
+    ASSERT_TRUE(Command("actAlignLeft")->isEnabled());
+    QApplication::setActiveWindow(form_.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    QTest::keyClick(form_->MapView()->Canvas(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(Device(1)->Left, 180);
+    EXPECT_EQ(Device(0)->Left, 60); // not selected
+    auto saved = Saved();
+    EXPECT_EQ(saved->Devices.FindById(1)->Left, 180);
+    EXPECT_EQ(saved->Devices.FindById(3)->Left, 180);
+
+    // Undoable: the next alignment is taken back.
+    QTest::keyClick(form_->MapView()->Canvas(), Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(Device(3)->Top, 110);
+    ASSERT_TRUE(Undo(*CurrentMap()));
+    EXPECT_EQ(Device(3)->Top, 280);
+}
+
+TEST_F(ArrangeCommands, RotateFromTheMenuKeepsTheMapReachable)
+{
+    QAction* rotate = FromMenu("menuRotate", "actCounterClockWise");
+    ASSERT_NE(rotate, nullptr);
+    ASSERT_TRUE(rotate->isEnabled());
+    // A device on the top edge with a caption wider than its picture: a
+    // quarter turn to the left puts the caption left of the origin.
+    Device(0)->Name = QStringLiteral("A router with a long caption");
+    Device(0)->Refresh();
+    Device(0)->SetPosition(300, 0);
+    rotate->trigger();
+    auto saved = Saved();
+    EXPECT_NE(saved->Devices.FindById(1)->Left, 250);
+    for (const auto& d : saved->Devices) {
+        d->Refresh();
+        EXPECT_GE(d->FullLeft(), 0) << d->Name.toStdString();
+        EXPECT_GE(d->FullTop(), 0) << d->Name.toStdString();
+    }
+    for (const auto& line : saved->Lines)
+        for (const TNode& n : line->Nodes)
+            EXPECT_TRUE(n.X >= 0 && n.Y >= 0);
+}
+
+TEST_F(ArrangeCommands, ViewModeDisablesAndTheLockRefusesGridAndCentres)
+{
+    Select({0, 2});
+    EXPECT_TRUE(Command("actAlignTop")->isEnabled());
+    CurrentMap()->EditMode = false;
+    form_->MapView()->RepaintDeviceWindow();
+    ASSERT_TRUE(test::WaitUntil([&] { return !Command("actAlignTop")->isEnabled(); }));
+    EXPECT_FALSE(Command("actMirror")->isEnabled());
+    CurrentMap()->EditMode = true;
+    form_->MapView()->RepaintDeviceWindow();
+    ASSERT_TRUE(test::WaitUntil([&] { return Command("actAlignToGrid")->isEnabled(); }));
+
+    Device(0)->SetPosition(63, 117);
+    Config().Lock.Locked = true;
+    Config().Lock.LockMode = TLockSettings::ForbidChanges;
+    Command("actAlignToGrid")->trigger();
+    Command("actCenterLines")->trigger();
+    EXPECT_EQ(QPoint(Device(0)->Left, Device(0)->Top), QPoint(63, 117));
+    EXPECT_FALSE(CanUndo(*CurrentMap()));
+    Config().Lock.Locked = false;
+    Command("actAlignToGrid")->trigger();
+    EXPECT_EQ(QPoint(Device(0)->Left, Device(0)->Top), QPoint(60, 120));
+    EXPECT_TRUE(CanUndo(*CurrentMap()));
+}
+
+TEST_F(ArrangeCommands, GroupOperationsArrangeAllDevicesInAGrid)
+{
+    bool sawFinish = false;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<TGroupOperationsForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        // With the standard types the new type starts on the workstation.
+        EXPECT_EQ(form->findChild<QComboBox*>(QStringLiteral("cbNewType"))->currentData().toInt(), 2);
+        auto* next = form->findChild<QPushButton*>(QStringLiteral("btNext"));
+        auto* back = form->findChild<QPushButton*>(QStringLiteral("btBack"));
+        EXPECT_FALSE(back->isEnabled());
+        QTest::mouseClick(next, Qt::LeftButton); // to the arrangement
+        EXPECT_EQ(form->Page(), 1);
+        QTest::mouseClick(next, Qt::LeftButton); // to the devices
+        EXPECT_EQ(form->Page(), 3);
+        sawFinish = next->text() == QStringLiteral("&Finish");
+        EXPECT_FALSE(form->findChild<QComboBox*>(QStringLiteral("cbType"))->isEnabled());
+        QTest::mouseClick(back, Qt::LeftButton);
+        EXPECT_EQ(form->Page(), 1);
+        QTest::mouseClick(next, Qt::LeftButton);
+        QTest::mouseClick(next, Qt::LeftButton); // finish: all devices
+    });
+    FromMenu("menuAlign", "actArrangeByLabels"); // builds the Edit menu state
+    Command("actGroupOperation")->trigger();
+    EXPECT_TRUE(sawFinish);
+
+    const TMap& map = *CurrentMap();
+    const TDevice* first = nullptr;
+    for (const auto& d : map.Devices) {
+        EXPECT_TRUE(d->Selected);
+        if (!first || QString::compare(d->DisplayName, first->DisplayName) < 0)
+            first = d.get();
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Top, 10); // the first cell
+    for (const auto& d : map.Devices)
+        EXPECT_GE(d->Left, first->Left - first->Width);
+    EXPECT_TRUE(NeedSave(map));
+    auto saved = Saved();
+    EXPECT_EQ(saved->Devices.FindById(first->Id)->Top, 10);
+}
+
+} // namespace
