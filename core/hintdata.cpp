@@ -2,7 +2,12 @@
 
 #include "core/inifile.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <algorithm>
 #include <array>
+#include <map>
 
 namespace corvix {
 
@@ -34,12 +39,7 @@ void Store(THintData& data, qsizetype tag, const QString& buffer)
     const QString value = TrimTrailing(buffer);
     switch (tag) {
     case 1: data.ImageFileName = value; break;
-    case 2: {
-        bool ok = false;
-        const qulonglong id = value.toULongLong(&ok);
-        data.Images = ok ? reinterpret_cast<const void*>(static_cast<quintptr>(id)) : nullptr;
-        break;
-    }
+    case 2: data.Images = std::max(0, StrToIntDef(value, 0)); break;
     case 3: data.ImageIndex = StrToIntDef(value, -1); break;
     case 4: data.Address = value; break;
     case 5: data.IPAddress = value; break;
@@ -56,8 +56,8 @@ QString THintData::ToText() const
 {
     QString out;
     AppendTag(out, Tags[1], ImageFileName);
-    if (Images && ImageIndex >= 0) {
-        AppendTag(out, Tags[2], QString::number(reinterpret_cast<quintptr>(Images)));
+    if (Images > 0 && ImageIndex >= 0) {
+        AppendTag(out, Tags[2], QString::number(Images));
         AppendTag(out, Tags[3], QString::number(ImageIndex));
     }
     AppendTag(out, Tags[4], Address);
@@ -97,6 +97,48 @@ void THintData::FromText(const QString& text)
 bool IsRichHint(const QString& text)
 {
     return text.startsWith(u'~');
+}
+
+namespace {
+
+struct THintImageStore {
+    QMutex Lock;
+    int Next = 1;
+    std::map<int, std::vector<QImage>> Lists;
+};
+
+THintImageStore& HintImageStore()
+{
+    static THintImageStore store;
+    return store;
+}
+
+} // namespace
+
+int RegisterHintImages(std::vector<QImage> images)
+{
+    THintImageStore& store = HintImageStore();
+    QMutexLocker lock(&store.Lock);
+    const int id = store.Next++;
+    store.Lists[id] = std::move(images);
+    return id;
+}
+
+void UnregisterHintImages(int list)
+{
+    THintImageStore& store = HintImageStore();
+    QMutexLocker lock(&store.Lock);
+    store.Lists.erase(list);
+}
+
+QImage HintImage(int list, int index)
+{
+    THintImageStore& store = HintImageStore();
+    QMutexLocker lock(&store.Lock);
+    const auto it = store.Lists.find(list);
+    if (it == store.Lists.end() || index < 0 || static_cast<size_t>(index) >= it->second.size())
+        return {};
+    return it->second[static_cast<size_t>(index)];
 }
 
 } // namespace corvix

@@ -1,12 +1,15 @@
 #include "mapview/mapview.h"
 
 #include "core/checkpoint.h"
+#include "core/config.h"
 #include "map/maphooks.h"
 #include "map/maps.h"
 #include "map/mapshistory.h"
 #include "mapview/animationtick.h"
 #include "mapview/errorindicator.h"
 #include "mapview/findflash.h"
+#include "mapview/hintcontroller.h"
+#include "mapview/maphints.h"
 #include "mapview/mapcanvas.h"
 #include "mapview/mapextent.h"
 
@@ -61,6 +64,10 @@ TMapView::TMapView(QWidget* parent) : QScrollArea(parent)
     errorIndicator_ = new TErrorIndicator(viewport()); // owned by the viewport
     errorIndicator_->move(2, 2);
     connect(errorIndicator_, &TErrorIndicator::Clicked, this, &TMapView::ErrorIndicatorClicked);
+    // Canvas coordinates are map coordinates.
+    hints_ = new THintController(
+        canvas_, [this](QPoint p) { return NotReady() ? QString() : MapHintAt(CurrentMap(), p); }, this);
+    hints_->SetPause(Config().HintPause);
 
     throttle_.setSingleShot(true);
     connect(&throttle_, &QTimer::timeout, this, &TMapView::RepaintNow);

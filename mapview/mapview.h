@@ -15,6 +15,7 @@ namespace corvix {
 
 class TDevice;
 class TErrorIndicator;
+class THintController;
 class TMap;
 class TMapCanvas;
 class IMapInput;
@@ -102,6 +103,8 @@ public:
 
     QWidget* Canvas() const;
     TErrorIndicator* ErrorIndicator() const { return errorIndicator_; }
+    // The hints of the objects under the resting mouse (balloon or tool tip).
+    THintController* Hints() const { return hints_; }
     TMapPainter& Painter() { return painter_; }
 
     // Paints the exposed region of the canvas (the canvas' paint event).
@@ -129,6 +132,7 @@ private:
 
     TMapCanvas* canvas_ = nullptr;
     TErrorIndicator* errorIndicator_ = nullptr;
+    THintController* hints_ = nullptr; // child
     TMapPainter painter_;
     IMapInput* input_ = nullptr;
     std::function<bool()> notReady_;
