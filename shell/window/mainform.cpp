@@ -34,6 +34,8 @@
 #include "shell/window/arrangecommands.h"
 #include "shell/window/errorsform.h"
 #include "shell/window/groupoperationsform.h"
+#include "shell/window/mapinfocommand.h"
+#include "shell/window/mapinfoform.h"
 #include "shell/window/objectcommands.h"
 #include "shell/window/options/cfgform.h"
 #include "shell/window/serviceoptions.h"
@@ -93,6 +95,7 @@ void RegisterProgramLngWindows()
     RegisterErrorsLngWindow();
     RegisterObjectDialogsLngWindows();
     RegisterGroupOperationsLngWindow();
+    RegisterMapInfoLngWindow();
     RegisterLngWindow({TLngWindowOrder::MainWindow, MainFormName,
                        [] {
                            // A window only for its texts: a core that was never started
@@ -145,6 +148,7 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
     CreateStatusBar();
     CreateTray();
     InstallArrangeCommands(this, MapView());
+    InstallMapInfoCommand(this, MapView());
     // Registered once: a window made for the language file is built while
     // the list of windows is being walked.
     const auto& windows = LngWindows();
