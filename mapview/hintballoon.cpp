@@ -2,6 +2,7 @@
 
 #include "core/filenames.h"
 #include "core/hintmarkup.h"
+#include "core/myfile.h"
 #include "core/regularfile.h"
 
 #include <QBitmap>
@@ -11,9 +12,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QThread>
 #include <QToolTip>
 
 #include <algorithm>
+#include <memory>
 
 namespace corvix {
 
@@ -67,24 +70,6 @@ THintBalloon::TOpener& Opener()
     return opener;
 }
 
-// The hint's picture: a local file (read without blocking on odd files),
-// else a registered picture list.  A file on an FTP server is not fetched
-// here: the GUI thread never waits on the network.
-QImage HintPicture(const THintData& data)
-{
-    if (!data.ImageFileName.isEmpty()) {
-        const QString name = AbsoluteFileName(data.ImageFileName);
-        if (!IsFtpName(name)) {
-            QByteArray bytes;
-            QString error;
-            if (ReadRegularFile(name, 16 * 1024 * 1024, bytes, error))
-                return QImage::fromData(bytes);
-        }
-        return {};
-    }
-    return HintImage(data.Images, data.ImageIndex);
-}
-
 } // namespace
 
 THintBalloon::THintBalloon()
@@ -101,6 +86,45 @@ THintBalloon::THintBalloon()
 
 void THintBalloon::SetOpener(TOpener opener) { Opener() = opener; }
 
+// The hint's picture: a local file (read without blocking on odd files),
+// else a registered picture list.  A file on an FTP server is read by a
+// worker thread: the GUI thread never waits on the network.
+QImage THintBalloon::Picture()
+{
+    constexpr qint64 MaxPictureBytes = 16 * 1024 * 1024;
+    if (data_.ImageFileName.isEmpty())
+        return HintImage(data_.Images, data_.ImageIndex);
+    const QString name = AbsoluteFileName(data_.ImageFileName);
+    if (!IsFtpName(name)) {
+        QByteArray bytes;
+        QString error;
+        return ReadRegularFile(name, MaxPictureBytes, bytes, error) ? QImage::fromData(bytes) : QImage();
+    }
+    if (const auto it = remotePictures_.find(name); it != remotePictures_.end())
+        return it->second;
+    if (fetching_.insert(name).second) {
+        auto result = std::make_shared<QImage>();
+        QThread* worker = QThread::create([name, result] {
+            TMyFile file;
+            QByteArray bytes;
+            if (file.Open(name, TMyFile::ModeRead) && file.ReadAll(bytes) && bytes.size() <= MaxPictureBytes)
+                *result = QImage::fromData(bytes);
+        });
+        connect(worker, &QThread::finished, this, [this, name, result] { PictureArrived(name, *result); });
+        connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+        worker->start();
+    }
+    return {};
+}
+
+void THintBalloon::PictureArrived(const QString& name, const QImage& picture)
+{
+    fetching_.erase(name);
+    remotePictures_[name] = picture;
+    if (isVisible() && !picture.isNull() && AbsoluteFileName(data_.ImageFileName) == name)
+        ShowHint(hint_, mouse_);
+}
+
 bool THintBalloon::OpenLink(const QString& target)
 {
     const auto url = HintLinkUrl(target);
@@ -110,13 +134,15 @@ bool THintBalloon::OpenLink(const QString& target)
 void THintBalloon::ShowHint(const QString& hint, QPoint globalMouse)
 {
     hide();
+    hint_ = hint;
+    mouse_ = globalMouse;
     data_.FromText(hint);
     const QScreen* screen = QGuiApplication::screenAt(globalMouse);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
 
-    const QImage picture = HintPicture(data_);
+    const QImage picture = Picture();
     QStringList bodyLinks, statusLinks;
     const QString body = PrepareMarkup(data_.Text, &bodyLinks);
     const QString status = PrepareMarkup(data_.Status, &statusLinks);

@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace corvix {
@@ -43,7 +45,8 @@ public:
     THintBalloon();
 
     // Shows a rich hint string at the global mouse position, kept on that
-    // screen.  A picture named by a file on an FTP server is not fetched.
+    // screen.  A picture on an FTP server is read by a worker thread: the
+    // balloon shows without it and takes it when it has arrived.
     void ShowHint(const QString& hint, QPoint globalMouse);
     void HideHint();
 
@@ -69,12 +72,19 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void Compose(const QImage& picture, const QString& body, const QString& status);
     int LinkAt(QPoint point) const;
+    QImage Picture();
+    void PictureArrived(const QString& name, const QImage& picture);
 
     THintData data_;
     QImage composed_;
     std::vector<TLink> links_;
+    QString hint_;
+    QPoint mouse_;
+    // Pictures on FTP servers, read by worker threads (a null image: could
+    // not be read), by absolute name.
+    std::map<QString, QImage> remotePictures_;
+    std::set<QString> fetching_;
 };
 
 } // namespace corvix

@@ -1,6 +1,7 @@
 #include "mapview/hintballoon.h"
 #include "mapview/hintcontroller.h"
 
+#include "tests/support/ftpserver.h"
 #include "tests/support/wait.h"
 
 #include <QGuiApplication>
@@ -141,6 +142,31 @@ TEST_F(HintWindow, BalloonStaysOnTheScreen)
         EXPECT_EQ(balloon.geometry().top(), screen.top()); // taller than the screen: its top shows
         EXPECT_GE(balloon.geometry().left(), screen.left());
     }
+}
+
+// A picture on an FTP server: the balloon shows at once without it, and
+// takes it when a worker has read it.
+TEST(HintBalloonPicture, FtpPictureArrivesFromAWorker)
+{
+    test::FtpServer server;
+    QString reason;
+    ASSERT_TRUE(server.Start(&reason)) << reason.toStdString();
+    QImage picture(40, 30, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(server.Root() + QStringLiteral("pic.png")));
+    THintData data;
+    data.ImageFileName = server.Url(QStringLiteral("pic.png"));
+    data.Text = QStringLiteral("with a picture");
+
+    THintBalloon balloon;
+    balloon.ShowHint(data.ToText(), QPoint(100, 100));
+    const QSize without = balloon.size();
+    ASSERT_TRUE(test::WaitUntil([&] { return balloon.width() > without.width(); }, 10000));
+    EXPECT_EQ(balloon.width(), without.width() + 50); // the picture and its gap
+    // Read once: the next showing takes it at once.
+    balloon.HideHint();
+    balloon.ShowHint(data.ToText(), QPoint(100, 100));
+    EXPECT_EQ(balloon.width(), without.width() + 50);
 }
 
 } // namespace
