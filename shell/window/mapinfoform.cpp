@@ -36,8 +36,11 @@ QTreeWidget* MakeList(const char* name, const QStringList& columns, QWidget* par
     list->setRootIsDecorated(false);
     list->setHeaderLabels(columns);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The captions take the room; the counts as wide as they need.
     list->header()->setStretchLastSection(false);
     list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int c = 1; c < columns.size(); ++c)
+        list->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     return list;
 }
 
