@@ -5,6 +5,7 @@
 #include "core/strholder.h"
 #include "core/userinterface.h"
 #include "map/arrange.h"
+#include "map/maphooks.h"
 #include "map/maps.h"
 #include "map/undo.h"
 #include "mapview/mapview.h"
@@ -286,6 +287,11 @@ TArrangeCommands* InstallArrangeCommands(QMainWindow* window, TMapView* view)
     host.CheckCanClose = [] { return !Config().Lock.IsChangesLocked(); };
     host.RepaintMap = [view] { view->RepaintDeviceWindow(); };
     host.VisibleArea = [view] { return view->viewport()->size(); };
+    // Devices of other types: the notification rules follow them again.
+    host.DevicesChanged = [] {
+        if (TMap* map = CurrentMap(); map && MapHooks().DevicesChanged)
+            MapHooks().DevicesChanged(*map);
+    };
     auto* commands = new TArrangeCommands(window, std::move(host));
     commands->AddToMenuBar(window->menuBar());
     QObject::connect(view, &TMapView::Refreshed, commands, &TArrangeCommands::UpdateState);
