@@ -3,6 +3,7 @@
 #include "tests/shell/window/editwindowfixture.h"
 
 #include "core/config.h"
+#include "map/devicetypes.h"
 #include "map/maps.h"
 #include "map/undo.h"
 #include "mapview/mapview.h"
@@ -136,6 +137,39 @@ TEST_F(ArrangeCommands, GroupOperationsArrangeAllDevicesInAGrid)
     EXPECT_TRUE(NeedSave(map));
     auto saved = Saved();
     EXPECT_EQ(saved->Devices.FindById(first->Id)->Top, 10);
+}
+
+// Change type, for the selected devices only: the first selected device's
+// type is offered, and Back from the last page returns to the type page.
+TEST_F(ArrangeCommands, GroupOperationsChangeTheTypeOfTheSelectedDevices)
+{
+    Select({2, 0}); // Office PC 1 (a workstation) and the router
+    const int routerType = Device(0)->GroupId;
+    const int laptopId = DeviceTypes().FindByName(QStringLiteral("Laptop"))->Id;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<TGroupOperationsForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        auto* next = form->findChild<QPushButton*>(QStringLiteral("btNext"));
+        auto* newType = form->findChild<QComboBox*>(QStringLiteral("cbNewType"));
+        EXPECT_EQ(newType->currentData().toInt(), routerType); // the first selected device in list order
+        form->findChild<QRadioButton*>(QStringLiteral("rbChangeType"))->click();
+        QTest::mouseClick(next, Qt::LeftButton);
+        EXPECT_EQ(form->Page(), 2);
+        newType->setCurrentIndex(newType->findData(laptopId));
+        QTest::mouseClick(next, Qt::LeftButton);
+        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("btBack")), Qt::LeftButton);
+        EXPECT_EQ(form->Page(), 2);
+        QTest::mouseClick(next, Qt::LeftButton);
+        form->findChild<QRadioButton*>(QStringLiteral("rbSelected"))->click();
+        QTest::mouseClick(next, Qt::LeftButton);
+    });
+    Command("actGroupOperation")->trigger();
+    EXPECT_EQ(Device(0)->GroupId, laptopId);
+    EXPECT_EQ(Device(2)->GroupId, laptopId);
+    ASSERT_NE(Device(2)->DeviceType, nullptr);
+    EXPECT_EQ(Device(2)->DeviceType->Id, laptopId); // the type followed with the refresh
+    EXPECT_NE(Device(3)->GroupId, laptopId);        // not selected
+    EXPECT_EQ(Saved()->Devices.FindById(0)->GroupId, laptopId);
 }
 
 } // namespace
