@@ -15,7 +15,10 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolBar>
 #include <QWidget>
+
+#include <vector>
 
 namespace corvix {
 
@@ -82,9 +85,9 @@ TArrangeCommands::TArrangeCommands(QWidget* window, THost host)
     } transforms[] = {
         {"actMirror", "&Mirror", "Flips the selected objects horizontally 180 degrees", TMapTransform::Mirror},
         {"actFlip", "&Flip", "Flips the selected objects vertically 180 degrees", TMapTransform::Flip},
-        {"actClockWise", "&Rotate Clockwise", "Rotates the selected objects 90 degrees to the right",
+        {"actRotateClockwise", "&Rotate Clockwise", "Rotates the selected objects 90 degrees to the right",
          TMapTransform::RotateClockwise},
-        {"actCounterClockWise", "Rotate &Counter-Clockwise", "Rotates the selected objects 90 degrees to the left",
+        {"actRotateCounterClockwise", "Rotate &Counter-Clockwise", "Rotates the selected objects 90 degrees to the left",
          TMapTransform::RotateCounterClockwise},
     };
     for (const auto& t : transforms) {
@@ -113,8 +116,8 @@ TArrangeCommands::TArrangeCommands(QWidget* window, THost host)
     menuRotate_->addAction(Action(QStringLiteral("actMirror")));
     menuRotate_->addAction(Action(QStringLiteral("actFlip")));
     menuRotate_->addSeparator();
-    menuRotate_->addAction(Action(QStringLiteral("actClockWise")));
-    menuRotate_->addAction(Action(QStringLiteral("actCounterClockWise")));
+    menuRotate_->addAction(Action(QStringLiteral("actRotateClockwise")));
+    menuRotate_->addAction(Action(QStringLiteral("actRotateCounterClockwise")));
     for (QMenu* menu : {menuAlign_, menuRotate_})
         connect(menu, &QMenu::aboutToShow, this, &TArrangeCommands::UpdateState);
     UpdateState();
@@ -159,6 +162,28 @@ void TArrangeCommands::AddToMenuBar(QMenuBar* bar)
     connect(edit, &QMenu::aboutToShow, this, &TArrangeCommands::UpdateState);
 }
 
+void TArrangeCommands::AddToolBars(QMainWindow* window)
+{
+    const struct {
+        const char* name;
+        const char* caption;
+        std::vector<const char*> actions;
+    } bars[] = {
+        {"tbAlign", "Align",
+         {"actAlignLeft", "actAlignRight", "actAlignTop", "actAlignBottom", "actAlignCenterHor", "actAlignCenterVert",
+          "actArrangeByHorizontal", "actArrangeByVertical"}},
+        {"tbRotate", "Rotate", {"actMirror", "actFlip", "actRotateClockwise", "actRotateCounterClockwise"}},
+    };
+    for (const auto& b : bars) {
+        window->addToolBarBreak();
+        QToolBar* bar = window->addToolBar(QString::fromLatin1(b.caption));
+        bar->setObjectName(QString::fromLatin1(b.name));
+        for (const char* name : b.actions)
+            bar->addAction(Action(QString::fromLatin1(name)));
+        bar->hide(); // shown by the user
+    }
+}
+
 void TArrangeCommands::UpdateState()
 {
     const TMap* map = CurrentMap();
@@ -176,7 +201,7 @@ void TArrangeCommands::UpdateState()
                              "actAlignCenterVert", "actArrangeByHorizontal", "actArrangeByVertical"})
         Action(QString::fromLatin1(name))->setEnabled(edit && alignable >= 2);
     Action(QStringLiteral("actCenterLines"))->setEnabled(edit && deviceOrLabel);
-    for (const char* name : {"actAlignToGrid", "actMirror", "actFlip", "actClockWise", "actCounterClockWise",
+    for (const char* name : {"actAlignToGrid", "actMirror", "actFlip", "actRotateClockwise", "actRotateCounterClockwise",
                              "actGroupOperation", "actLinkLines", "actArrangeByLabels"})
         Action(QString::fromLatin1(name))->setEnabled(edit);
     Action(QStringLiteral("actArrangeByLabels"))->setChecked(Config().ArrangeByLabels);
@@ -294,6 +319,7 @@ TArrangeCommands* InstallArrangeCommands(QMainWindow* window, TMapView* view)
     };
     auto* commands = new TArrangeCommands(window, std::move(host));
     commands->AddToMenuBar(window->menuBar());
+    commands->AddToolBars(window);
     QObject::connect(view, &TMapView::Refreshed, commands, &TArrangeCommands::UpdateState);
     return commands;
 }

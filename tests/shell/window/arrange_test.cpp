@@ -51,7 +51,7 @@ TEST_F(ArrangeCommands, AltLeftAlignsTheSelectionSavesAndUndoes)
 
 TEST_F(ArrangeCommands, RotateFromTheMenuKeepsTheMapReachable)
 {
-    QAction* rotate = FromMenu("menuRotate", "actCounterClockWise");
+    QAction* rotate = FromMenu("menuRotate", "actRotateCounterClockwise");
     ASSERT_NE(rotate, nullptr);
     ASSERT_TRUE(rotate->isEnabled());
     // A device on the top edge with a caption wider than its picture: a
