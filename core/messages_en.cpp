@@ -255,6 +255,7 @@ const MessageText kEnglishMessages[] = {
     {"Applications", "Applications"},
     {"Remote", "Remote"},
     {"Report", "Report"},
+    {"SuppressedEvent", "(suppressed: '%s' is down)"},
 };
 
 const int kEnglishMessageCount = static_cast<int>(std::size(kEnglishMessages));

@@ -63,6 +63,7 @@ void TDevice::Assign(const TGrObject& source)
         View.ShownAsBound = d->View.ShownAsBound;
         Status.Suspended = d->Status.Suspended;
         BoundIdsText = d->BoundIdsText;
+        DependsOn = d->DependsOn;
         Appearance = d->Appearance;
     }
     TGrObject::Assign(source);
@@ -374,6 +375,7 @@ void TDevice::Save(TMyIniFile& ini, const TPasswordCodec& encodePassword) const
     ini.WriteStringDef(QStringLiteral("MapFile"), MapFile, QString());
     if (!BoundDevices.empty())
         ini.WriteString(QStringLiteral("Binded"), BoundIdsAsText());
+    ini.WriteStringDef(QStringLiteral("DependsOn"), DependsOn, QString());
     if (!ExtraAddresses.IsEmpty()) {
         ini.WriteString(QStringLiteral("Addresses"), ExtraAddresses.GetAddressesAsStr());
         ini.WriteString(QStringLiteral("AddressesPos"), ExtraAddresses.GetPositionsAsStr());
@@ -409,6 +411,7 @@ void TDevice::Load(const TMyIniFile& ini, const TPasswordCodec& decodePassword)
     Params = ini.ReadString(QStringLiteral("Params"));
     MapFile = ini.ReadString(QStringLiteral("MapFile"));
     BoundIdsText = ini.ReadString(QStringLiteral("Binded"));
+    DependsOn = ini.ReadString(QStringLiteral("DependsOn"));
     ExtraAddresses.SetAddressesFromStr(ini.ReadString(QStringLiteral("Addresses")));
     if (!ExtraAddresses.IsEmpty())
         ExtraAddresses.SetPositionsFromStr(ini.ReadString(QStringLiteral("AddressesPos")));

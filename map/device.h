@@ -102,6 +102,10 @@ public:
     QString Params;
     std::vector<TDevice*> BoundDevices; // not owned
     QString BoundIdsText;               // raw "Binded" until ResolveBindings
+    // "DependsOn": IDs of devices of the same map this one is reached
+    // through (";"-separated); a goes-down event may be suppressed while
+    // one of them is down.
+    QString DependsOn;
     QString Password; // plain in memory only
 
     TDeviceStatus Status;

@@ -99,10 +99,10 @@ QString FillPlaceholders(const QString& text, const QHash<QString, QString>& val
     return out;
 }
 
-TCommandLine BuildCommandLine(const QString& application, const QString& parameters,
+TProgramCommand BuildCommandLine(const QString& application, const QString& parameters,
                               const QHash<QString, QString>& values, const QProcessEnvironment& env)
 {
-    TCommandLine line;
+    TProgramCommand line;
     line.Program = FillPlaceholders(ExpandEnvironment(application.trimmed(), env), values);
     const QStringList args = QProcess::splitCommand(parameters);
     for (const QString& arg : args)

@@ -7,8 +7,10 @@
 
 namespace corvix {
 
-// A program and its arguments, ready to start without a shell.
-struct TCommandLine {
+// A program and its arguments, ready to start without a shell.  (Not
+// "TCommandLine": that is the program's own command line in shell/, and two
+// classes of one name in one program break each other's inline code.)
+struct TProgramCommand {
     QString Program;
     QStringList Arguments;
 };
@@ -36,7 +38,7 @@ QString FillPlaceholders(const QString& text, const QHash<QString, QString>& val
 // each argument and in the program the environment expanded and only then the
 // placeholders filled.  So a value with blanks, quotes, ";" or
 // "$(...)" stays inside the one argument it was written in.
-TCommandLine BuildCommandLine(const QString& application, const QString& parameters,
+TProgramCommand BuildCommandLine(const QString& application, const QString& parameters,
                               const QHash<QString, QString>& values,
                               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
 

@@ -55,7 +55,7 @@ QStringList TExternalCommand::UserPlaceholders() const
     return asked;
 }
 
-TCommandLine TExternalCommand::CommandLineFor(const TDevice& device, const QHash<QString, QString>& userValues) const
+TProgramCommand TExternalCommand::CommandLineFor(const TDevice& device, const QHash<QString, QString>& userValues) const
 {
     QHash<QString, QString> values = userValues;
     values.insert(QStringLiteral("%Address"), device.Address);
@@ -72,7 +72,7 @@ int TExternalCommand::Execute(const TMap& map, const QHash<QString, QString>& us
         const TDevice& device = *map.Devices[i];
         if (!device.Selected || !AppliesTo(TypeIdOf(device)))
             continue;
-        const TCommandLine line = CommandLineFor(device, userValues);
+        const TProgramCommand line = CommandLineFor(device, userValues);
         if (start)
             start(line);
         else

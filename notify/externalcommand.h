@@ -37,12 +37,12 @@ public:
     QStringList UserPlaceholders() const;
     // The command line for one device; userValues holds the answers to
     // UserPlaceholders (keys with "%").
-    TCommandLine CommandLineFor(const TDevice& device, const QHash<QString, QString>& userValues) const;
+    TProgramCommand CommandLineFor(const TDevice& device, const QHash<QString, QString>& userValues) const;
 
     // Starts the command for every selected device of the map whose type it
     // applies to, in map order, through start (ExecuteProgram by default).
     // Returns how many starts were made.
-    using Starter = std::function<void(const TCommandLine&)>;
+    using Starter = std::function<void(const TProgramCommand&)>;
     int Execute(const TMap& map, const QHash<QString, QString>& userValues, const Starter& start = {}) const;
 
     void Load(const TMyIniFile& ini);

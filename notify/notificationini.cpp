@@ -87,6 +87,8 @@ void LoadRule(const TMyIniFile& ini, TNotification& r)
     r.Execute = ini.ReadBool(QStringLiteral("Execute"), r.Execute);
     r.Application = ini.ReadString(QStringLiteral("Application"), r.Application);
     r.Parameters = ini.ReadString(QStringLiteral("Parameters"), r.Parameters);
+    // Absent in older files: those rules keep notifying as they did.
+    r.DependencyAware = ini.ReadBool(QStringLiteral("DependencyAware"), false);
 }
 
 void SaveRule(TMyIniFile& ini, const TNotification& r)
@@ -116,6 +118,7 @@ void SaveRule(TMyIniFile& ini, const TNotification& r)
     ini.WriteBool(QStringLiteral("Execute"), r.Execute);
     ini.WriteString(QStringLiteral("Application"), r.Application);
     ini.WriteString(QStringLiteral("Parameters"), r.Parameters);
+    ini.WriteBool(QStringLiteral("DependencyAware"), r.DependencyAware);
 }
 
 bool LoadNotificationConfig(TNotificationConfig& config, TNotifications& rules, const TEMailSectionIo& email,

@@ -35,7 +35,7 @@ bool IsRunnable(const QString& program)
 
 } // namespace
 
-bool StartProgram(const TCommandLine& command, QString* error)
+bool StartProgram(const TProgramCommand& command, QString* error)
 {
     if (command.Program.isEmpty()) {
         if (error)
@@ -62,7 +62,7 @@ bool OpenDocument(const QString& file, bool showError, QString* error)
     return false;
 }
 
-void ExecuteProgram(const TCommandLine& command)
+void ExecuteProgram(const TProgramCommand& command)
 {
     QString error;
     if (!StartProgram(command, &error))

@@ -11,7 +11,7 @@ namespace corvix {
 // the arguments.  A program given with a folder runs in that folder.  An
 // empty argument list with a program that is not executable opens it as a
 // document instead.  On failure returns false with the system's reason.
-bool StartProgram(const TCommandLine& command, QString* error = nullptr);
+bool StartProgram(const TProgramCommand& command, QString* error = nullptr);
 
 // Opens a file or web address with the desktop's application for it
 // (xdg-open); with showError a failure is shown in an error box (the
@@ -20,6 +20,6 @@ bool OpenDocument(const QString& file, bool showError, QString* error = nullptr)
 
 // StartProgram for a user action or a notification: a failure is shown in an
 // error box with the system's reason.
-void ExecuteProgram(const TCommandLine& command);
+void ExecuteProgram(const TProgramCommand& command);
 
 } // namespace corvix

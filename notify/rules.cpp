@@ -40,6 +40,7 @@ void TNotification::Assign(const TNotification& source)
     Execute = source.Execute;
     Application = source.Application;
     Parameters = source.Parameters;
+    DependencyAware = source.DependencyAware;
 }
 
 namespace {

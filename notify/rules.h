@@ -67,6 +67,11 @@ public:
     bool Execute = false;
     QString Application;
     QString Parameters;
+    // A goes-down event is not notified while a device this device depends
+    // on is down (one alert for the router, not one per device behind it).
+    // On for new rules; rules read from files written before it existed
+    // have it off.
+    bool DependencyAware = true;
 
     // Copies every field except Index.
     void Assign(const TNotification& source);

@@ -18,6 +18,7 @@
 #include "monitor/pingdispatcher.h"
 #include "monitor/pluginlookup.h"
 #include "monitor/plugins.h"
+#include "notify/dispatch.h"
 #include "notify/notifymodule.h"
 #include "notify/smtpconfig.h"
 #include "shell/commandline.h"
@@ -136,6 +137,8 @@ void TAppCore::Start(const QStringList& arguments, RemoteMaps remoteMaps)
     MapHooks().DevicesChanged = [this](TMap&) { LinkNotifications(); };
 
     monitor_ = std::make_unique<TMonitor>(Maps(), [] { return CurrentMap(); }, clock_);
+    dispatch_ = std::make_unique<TNotificationDispatch>(*notifications_, Maps());
+    monitor_->SetNotifications(dispatch_.get());
     ApplySettings();
     CreateDispatcher();
     initialized_ = true;
@@ -237,6 +240,7 @@ void TAppCore::Release()
     if (monitor_) {
         monitor_->PeriodTimer().Stop();
         monitor_->SetHost(nullptr);
+        monitor_->SetNotifications(nullptr); // late reports notify nobody
     }
     SaveStatus();
     MapHooks().DevicesChanged = {};

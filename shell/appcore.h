@@ -13,6 +13,7 @@ class IClock;
 class IMonitorHost;
 class TMap;
 class TMonitor;
+class TNotificationDispatch;
 class TNotificationModule;
 class TPingDispatcher;
 
@@ -74,6 +75,9 @@ public:
     // The notification rules, their settings and the log; exists from
     // construction (empty until Start reads "Notification.ini").
     TNotificationModule& Notifications() { return *notifications_; }
+    // What the monitor hands confirmed changes to (exists after Start); the
+    // window installs its presenter (message window, sound, tray) on it.
+    TNotificationDispatch* NotificationDispatch() const { return dispatch_.get(); }
     // The rules linked to the devices anew: after a map was loaded, reloaded,
     // selected or closed and after undo, redo and paste, so that no device
     // keeps rule links from before (nothing while closing).
@@ -107,6 +111,7 @@ private:
     IClock& clock_;
     std::unique_ptr<TNotificationModule> notifications_;
     std::unique_ptr<TMonitor> monitor_;
+    std::unique_ptr<TNotificationDispatch> dispatch_;
     std::unique_ptr<TPingDispatcher> dispatcher_;
     bool initialized_ = false;
     bool closing_ = false;

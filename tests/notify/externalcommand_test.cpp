@@ -114,7 +114,7 @@ TEST(CommandLine, ValuesFillWholeArgumentsAndAreNeverExpanded)
         {QStringLiteral("%Address"), QStringLiteral("$(reboot) \"quoted\" %TOOLS% %Name")},
         {QStringLiteral("%User"), QStringLiteral("a b")},
     };
-    const TCommandLine line = BuildCommandLine(QStringLiteral("%TOOLS%/ssh"),
+    const TProgramCommand line = BuildCommandLine(QStringLiteral("%TOOLS%/ssh"),
                                                QStringLiteral("-e \"two words\" -l%User %Name --host=%address 50%"),
                                                values, TestEnv());
     EXPECT_EQ(line.Program, QStringLiteral("/opt/tools/ssh"));

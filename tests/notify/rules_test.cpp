@@ -147,6 +147,7 @@ TEST_F(Rules, LinkAndFind)
     EXPECT_EQ(web->Notify.Rules, (std::vector<TNotification*>{webUp, webDown, webUp2}));
     EXPECT_EQ(web->Notify.PendingRule, nullptr);
     EXPECT_EQ(web->Status.Phase, 1);
+    EXPECT_EQ(mail->Status.Phase, 0); // no verdict yet: its first one stays no event
     EXPECT_TRUE(mail->Notify.Rules.empty());
     TGroup* servers = DeviceTypes().Find(ServerType);
     EXPECT_EQ(servers->Rules, std::vector<TNotification*>{anyDown});

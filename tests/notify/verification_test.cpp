@@ -62,6 +62,7 @@ TEST_F(Verification, WorkedCases)
         TNotification* down = list.Add(std::move(rule));
         list.LinkNotifications();
         device->Status.Alive = true;
+        device->Status.Phase = 1; // settled: a verdict is known
         std::vector<int> firedAt;
         for (const auto& [cycle, firedRule] : Drive(*device, c.results)) {
             firedAt.push_back(cycle);

@@ -10,6 +10,7 @@
 #include "map/maps.h"
 #include "monitor/monitorcycle.h"
 #include "shell/appcore.h"
+#include "tests/shell/serviceprocess.h"
 #include "tests/support/testenv.h"
 #include "tests/support/wait.h"
 
@@ -180,51 +181,6 @@ TEST_F(Monitoring, DeviceOfAMissingPluginIsShownNotChecked)
     EXPECT_TRUE(test::ReadFile(test::Home() + QStringLiteral("Corvix.ini")).contains("Plugin=Gone\\Gone.so"));
 }
 
-// "Corvix /asservice" with a program folder of its own.
-class Service {
-public:
-    Service(const QString& home, const QString& runtime)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("CORVIX_HOME"), home);
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        env.remove(QStringLiteral("NOTIFY_SOCKET"));
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        process_.setProcessEnvironment(env);
-        process_.start(test::BuiltProgramDir() + QStringLiteral("/Corvix"), {QStringLiteral("/asservice")});
-    }
-    ~Service()
-    {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(5000);
-        }
-    }
-    bool Printed(const QByteArray& text)
-    {
-        return WaitUntil([&] {
-            process_.waitForReadyRead(20);
-            out_ += process_.readAllStandardOutput();
-            return out_.contains(text) || process_.state() == QProcess::NotRunning;
-        }, StartMs) && out_.contains(text);
-    }
-    // The exit code after SIGTERM; -1 for a crash or no end in time.
-    int Terminate()
-    {
-        ::kill(pid_t(process_.processId()), SIGTERM);
-        if (!process_.waitForFinished(StartMs))
-            return -1;
-        return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
-    }
-    QByteArray Output() const { return out_; }
-    QByteArray Errors() { return process_.readAllStandardError(); }
-
-private:
-    QProcess process_;
-    QByteArray out_;
-};
 
 // SIGTERM while a check hangs: the program ends normally instead of
 // unloading the library under the running call.
@@ -237,7 +193,7 @@ TEST(ServiceMonitoring, SigtermWhileAPluginCheckHangs)
     ASSERT_TRUE(test::WriteFile(homePath + QStringLiteral("Corvix.ini"), Settings("Hang\\Hang.so")));
     ASSERT_TRUE(test::WriteFile(homePath + QStringLiteral("Maps/Test.map"), TwoDevices()));
 
-    Service service(home.path(), runtime.path());
+    test::Service service(home.path(), runtime.path());
     // The first verdicts: the hung check has been running for a while.
     EXPECT_TRUE(service.Printed("Checked service (127.0.0.1) is down")) << service.Output().toStdString();
     EXPECT_EQ(service.Terminate(), 0) << service.Errors().toStdString();
@@ -261,7 +217,7 @@ TEST(ServiceMonitoring, NewProgramFolderGetsTheInstalledAssets)
     ASSERT_TRUE(test::WriteFile(homePath + QStringLiteral("Corvix.ini"),
                           "[Config]\nPingPeriod=2\nPingTimeOut=1\nMapFile=Maps\\Test.map\n"));
 
-    Service service(home.path(), runtime.path());
+    test::Service service(home.path(), runtime.path());
     EXPECT_TRUE(service.Printed("Test.map: Open (127.0.0.1) is up")) << service.Output().toStdString();
     EXPECT_TRUE(service.Printed("Test.map: Closed (127.0.0.7) is down")) << service.Output().toStdString();
     EXPECT_EQ(service.Terminate(), 0) << service.Errors().toStdString();
@@ -277,7 +233,7 @@ TEST(ServiceMonitoring, NewProgramFolderStartsOnTheDemoMap)
 {
     QTemporaryDir home, runtime;
     ASSERT_TRUE(home.isValid() && runtime.isValid());
-    Service service(home.path(), runtime.path());
+    test::Service service(home.path(), runtime.path());
     EXPECT_TRUE(service.Printed("Demo.map: ")) << service.Output().toStdString();
     EXPECT_EQ(service.Terminate(), 0) << service.Errors().toStdString();
     EXPECT_TRUE(QFileInfo::exists(home.path() + QStringLiteral("/Maps/Demo.map")));

@@ -2,17 +2,26 @@
 // settings at start, linked to the devices of the loaded maps and linked
 // again when undo gives the map new device objects, saved at close.
 
+#include "core/errorlist.h"
 #include "map/device.h"
 #include "map/devicetypes.h"
 #include "map/maps.h"
 #include "map/undo.h"
 #include "notify/notifymodule.h"
 #include "notify/smtpconfig.h"
+#include "monitor/monitorcycle.h"
 #include "shell/appcore.h"
+#include "tests/notify/smtpfixture.h"
+#include "tests/shell/serviceprocess.h"
 #include "tests/support/testenv.h"
+#include "tests/support/wait.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QTcpServer>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +36,44 @@ TDevice* DeviceWithId(int id)
             if (device->Id == id)
                 return device.get();
     return nullptr;
+}
+
+// A program that appends one line per argument, then "--", to out.txt
+// beside it: what a rule's program start really received.
+QString WriteRecorder(const QString& folder)
+{
+    const QString script = folder + "record.sh";
+    test::WriteFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$(dirname \"$0\")/out.txt\"\n"
+                            "echo -- >> \"$(dirname \"$0\")/out.txt\"\n");
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return script;
+}
+
+// A map with one device checked by Connect (the standard "Internet server"
+// type) on a port of 127.0.0.1, and a goes-down rule with every action that
+// works without a desktop, confirmed by one verification pass.
+void WriteProgramFolder(const QString& home, int periodSeconds, int devicePort, int smtpPort, const QString& recorder)
+{
+    test::WriteFile(home + "Corvix.ini", "[Config]\nPingPeriod=" + QByteArray::number(periodSeconds) +
+                                             "\nPingTimeOut=1\nMapFile=Maps\\Test.map\n");
+    test::WriteFile(home + "Maps/Test.map", "[Device0]\n Name=x; rm -rf ~\n Left=20\n Top=20\n Group=6\n ID=0\n"
+                                            " Address=127.0.0.1\n Port=" + QByteArray::number(devicePort) + "\n");
+    test::WriteFile(home + "Notification.ini",
+                    "[Config]\nShowOnWebPage=1\nHTMLFile=" + home.toUtf8() + "Events.htm\n"
+                    "[EMail]\nSMPTAddress=127.0.0.1:" + QByteArray::number(smtpPort) + "\nReplyTo=monitor@example.com\n"
+                    "[N0]\nMap=Maps\\Test.map\nDeviceID=0\nWhenWakesUp=0\nVerify=1\nVerifyCount=1\n"
+                    "SaveToLogFile=1\nSendEmail=1\nSendTo=ops@example.com; ops@example.com\n"
+                    "Execute=1\nApplication=" + recorder.toUtf8() + "\nParameters=%Name \"%Address\"\n");
+}
+
+// What the installation gives a program folder: the Connect plug-in and the
+// report template.
+bool InstallAssets(const QString& home)
+{
+    QDir().mkpath(home + "Plugins/Connect");
+    QDir().mkpath(home + "Templates");
+    return QFile::copy(test::BuiltProgramDir() + "/Plugins/Connect/Connect.so", home + "Plugins/Connect/Connect.so")
+        && QFile::copy(test::BuiltProgramDir() + "/Templates/Events.htm", home + "Templates/Events.htm");
 }
 
 } // namespace
@@ -75,4 +122,84 @@ TEST(NotificationWiring, StartLinksUndoRelinksCloseSavesAndUnlinks)
     core.Release();
     EXPECT_EQ(core.Notifications().Rules().Count(), 0);
     EXPECT_TRUE(DeviceTypes().Find(1) == nullptr || DeviceTypes().Find(1)->Rules.empty());
+}
+
+// A device goes down on a real map in the started program: at the end of the
+// pass that confirms it, each action fires once - the log line on disk, the
+// web page of the log, one mail, one program start that gets the hostile
+// device name as one literal argument - and later cycles fire nothing more.
+TEST(NotificationDispatch, DeviceGoingDownFiresEveryActionOnceInOneBatch)
+{
+    QDir(test::Home()).removeRecursively();
+    QDir().mkpath(test::Home());
+    ErrorList().TakeErrors();
+    ASSERT_TRUE(InstallAssets(test::Home()));
+    test::AioSmtpServer smtp;
+    ASSERT_TRUE(smtp.Start("plain", false));
+    auto service = std::make_unique<QTcpServer>();
+    ASSERT_TRUE(service->listen(QHostAddress::LocalHost, 0));
+    WriteProgramFolder(test::Home(), 60, service->serverPort(), smtp.Port(), WriteRecorder(test::Home()));
+
+    TAppCore core;
+    core.Start({});
+    TMonitor& monitor = core.Monitor();
+    TDevice* device = DeviceWithId(0);
+    ASSERT_NE(device, nullptr);
+    core.StartMonitoring(true);
+    ASSERT_TRUE(test::WaitUntil([&] { return monitor.PingCount() == 0 && device->Status.Phase == 1; }, 15000));
+    ASSERT_TRUE(device->Status.Alive) << device->Status.Text.toStdString();
+
+    service.reset(); // the port closes: the device goes down
+    monitor.PingNow();
+    // The first verdict only starts the verification; the pass after it confirms.
+    ASSERT_TRUE(test::WaitUntil([&] { return smtp.Mails().size() >= 1; }, 20000)) << ErrorList().TakeErrors().join('\n').toStdString();
+    const QString out = test::Home() + "out.txt";
+    ASSERT_TRUE(test::WaitUntil([&] { return test::ReadFile(out).contains("--"); }, 10000));
+    ASSERT_TRUE(test::WaitUntil([&] { return QFileInfo::exists(test::Home() + "Events.htm"); }, 10000))
+        << ErrorList().TakeErrors().join('\n').toStdString();
+    EXPECT_FALSE(device->Status.Alive);
+    EXPECT_EQ(device->Status.Phase, 1);
+
+    // Two more cycles with the device still down: nothing fires again.
+    for (int i = 0; i < 2; ++i) {
+        monitor.PingNow();
+        ASSERT_TRUE(test::WaitUntil([&] { return monitor.PingCount() == 0; }, 15000));
+    }
+    test::ProcessEventsFor(500);
+
+    EXPECT_EQ(test::ReadFile(out), "x; rm -rf ~\n127.0.0.1\n--\n");
+    const QList<QJsonObject> mails = smtp.Mails();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_EQ(mails[0]["rcpt_tos"].toArray().size(), 1); // the repeated recipient once
+    const QString data = mails[0]["data"].toString();
+    EXPECT_TRUE(data.contains("Subject: You asked to be notified when...")) << data.toStdString();
+    EXPECT_TRUE(data.contains("x; rm -rf ~ (127.0.0.1) is down")) << data.toStdString();
+    const QStringList log = QString::fromUtf8(test::ReadFile(test::Home() + "Notification.log")).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].startsWith("- ")) << log[0].toStdString();
+    EXPECT_TRUE(log[0].endsWith("\tx; rm -rf ~ (127.0.0.1) is down")) << log[0].toStdString();
+    EXPECT_TRUE(test::ReadFile(test::Home() + "Events.htm").contains("x; rm -rf ~ (127.0.0.1) is down"));
+    core.Release();
+}
+
+// The headless service sends the mail too when a device goes down.
+TEST(NotificationDispatch, ServiceSendsTheMail)
+{
+    QTemporaryDir home, runtime;
+    ASSERT_TRUE(home.isValid() && runtime.isValid());
+    const QString homePath = home.path() + u'/';
+    test::AioSmtpServer smtp;
+    ASSERT_TRUE(smtp.Start("plain", false));
+    auto listening = std::make_unique<QTcpServer>();
+    ASSERT_TRUE(listening->listen(QHostAddress::LocalHost, 0));
+    WriteProgramFolder(homePath, 1, listening->serverPort(), smtp.Port(), WriteRecorder(homePath));
+
+    test::Service service(home.path(), runtime.path());
+    ASSERT_TRUE(service.Printed("is up")) << service.Output().toStdString();
+    listening.reset(); // the device goes down
+    EXPECT_TRUE(service.Printed("is down")) << service.Output().toStdString();
+    EXPECT_TRUE(test::WaitUntil([&] { return smtp.Mails().size() >= 1; }, 30000)) << service.Output().toStdString();
+    EXPECT_EQ(service.Terminate(), 0) << service.Errors().toStdString();
+    ASSERT_EQ(smtp.Mails().size(), 1);
+    EXPECT_TRUE(smtp.Mails()[0]["data"].toString().contains("x; rm -rf ~ (127.0.0.1) is down"));
 }
