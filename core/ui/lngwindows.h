@@ -43,6 +43,7 @@ enum class TLngWindowOrder : int {
     ToolBarCustomizing,
     PluginChoice,
     FtpConnection,
+    MessageNotification,
 };
 
 struct TLngWindow {

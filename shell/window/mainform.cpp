@@ -14,6 +14,7 @@
 #include "core/userinterface.h"
 #include "core/ui/formtranslator.h"
 #include "core/ui/lngwindows.h"
+#include "map/device.h"
 #include "map/linkedmaps.h"
 #include "map/maps.h"
 #include "mapview/errorindicator.h"
@@ -40,7 +41,11 @@
 #include "shell/window/options/cfgform.h"
 #include "shell/window/serviceoptions.h"
 #include "shell/window/trayicons.h"
+#include "shell/window/messagenotify.h"
+#include "shell/window/windownotify.h"
 #include "shell/window/windowsonscreen.h"
+#include "notify/dispatch.h"
+#include "notify/notifymodule.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -96,6 +101,7 @@ void RegisterProgramLngWindows()
     RegisterObjectDialogsLngWindows();
     RegisterGroupOperationsLngWindow();
     RegisterMapInfoLngWindow();
+    RegisterMessageNotifyLngWindow();
     RegisterLngWindow({TLngWindowOrder::MainWindow, MainFormName,
                        [] {
                            // A window only for its texts: a core that was never started
@@ -195,6 +201,23 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
     connect(&deferTimer_, &QTimer::timeout, this, &TTamrixMainForm::RunDeferred);
     setAcceptDrops(true);
 
+    if (core_.Initialized() && core_.NotificationDispatch()) {
+        notifyPresenter_ = std::make_unique<TWindowNotifyPresenter>(core_.Notifications().Config());
+        notifyPresenter_->OnAnimateTray = [this] {
+            notifyTray_ = true;
+            UpdateTrayIcon();
+        };
+        notifyPresenter_->OnItemClicked = [this](const TMessageItem& item) { ShowNotifiedDevice(item); };
+        core_.NotificationDispatch()->SetPresenter(notifyPresenter_.get());
+    }
+    trayNotify_.setInterval(500);
+    connect(&trayNotify_, &QTimer::timeout, this, [this] {
+        notifyFrameOn_ = !notifyFrameOn_;
+        if (trayIcon_ && !closing_)
+            trayIcon_->setIcon(notifyFrameOn_ ? TrayIcons::Main(TrayIcons::MainIndex(0, core_.Monitor().GetPaused()))
+                                              : QIcon());
+    });
+
     initialized_ = true;
     SelectMap(CurrentMap(), false);
     // A start map on an FTP server: its tab is shown at once, empty, and
@@ -215,6 +238,8 @@ TTamrixMainForm::~TTamrixMainForm()
     ErrorList().SetIndicator(nullptr);
     core_.SetHost(nullptr);
     core_.SetStatusSink({});
+    if (notifyPresenter_ && core_.NotificationDispatch())
+        core_.NotificationDispatch()->SetPresenter(nullptr);
 }
 
 QAction* TTamrixMainForm::MakeAction(const char* name, const QString& text, const QKeySequence& key)
@@ -510,6 +535,7 @@ void TTamrixMainForm::MinimizeMainForm()
 void TTamrixMainForm::ShowAppMainForm()
 {
     Checkpoint("M.TTMF.ShowAppMainForm");
+    notifyTray_ = false; // the user has seen the window
     if (minimized_) {
         minimized_ = false;
         MapView()->SetAnimated(true);
@@ -544,12 +570,17 @@ void TTamrixMainForm::UpdateTrayIcon()
     if (!trayIcon_)
         return;
     const TConfig& config = Config();
-    const bool visible = config.ShowTrayIcon || (minimized_ && config.MinimizeInTray);
+    const bool visible = config.ShowTrayIcon || (minimized_ && config.MinimizeInTray) || notifyTray_;
     const bool pinging = core_.Initialized() && core_.Monitor().PingCount() > 0;
     const bool paused = core_.Initialized() && core_.Monitor().GetPaused();
     // The shared-files watcher's state joins the picture once the watcher exists.
     const int index = TrayIcons::MainIndex(0, paused);
-    if (pinging && visible && !closing_) {
+    if (notifyTray_ && !closing_) {
+        trayAnimation_.stop();
+        if (!trayNotify_.isActive())
+            trayNotify_.start();
+    } else if (pinging && visible && !closing_) {
+        trayNotify_.stop();
         if (pingFramesIndex_ != index) {
             pingFrames_ = TrayIcons::PingFrames(index);
             pingFramesIndex_ = index;
@@ -560,6 +591,7 @@ void TTamrixMainForm::UpdateTrayIcon()
         }
         trayIcon_->setIcon(pingFrames_[std::size_t(pingFrame_)]);
     } else {
+        trayNotify_.stop();
         trayAnimation_.stop();
         trayIcon_->setIcon(TrayIcons::Main(index));
     }
@@ -667,6 +699,21 @@ void TTamrixMainForm::RebuildReopenMenu()
         }
         menu->setEnabled(!items.empty());
     }
+}
+
+void TTamrixMainForm::ShowNotifiedDevice(const TMessageItem& item)
+{
+    Checkpoint("MNU.TMNF.LabelClick");
+    TMap* map = Maps().Find(item.MapId);
+    if (NotReady() || !map || map != CurrentMap())
+        return;
+    TDevice* device = map->Devices.FindById(item.DeviceId);
+    if (!device)
+        return;
+    ShowAppMainForm();
+    for (const auto& other : map->Devices)
+        other->SetSelected(other.get() == device);
+    MapView()->RepaintDeviceWindow();
 }
 
 void TTamrixMainForm::RefreshMapView()
@@ -1082,6 +1129,12 @@ void TTamrixMainForm::CloseDown()
     MapView()->SetAnimated(false);
     core_.SetHost(nullptr);
     core_.SetStatusSink({});
+    trayNotify_.stop();
+    if (notifyPresenter_) {
+        notifyPresenter_->Close();
+        if (core_.NotificationDispatch())
+            core_.NotificationDispatch()->SetPresenter(nullptr);
+    }
     ErrorList().SetIndicator(nullptr);
     WaitForWorkers();
     // The settings once more: the map questions may have changed the shown map.

@@ -32,6 +32,8 @@ class TMapUploads;
 class TMapView;
 class TObjectCommands;
 class TVersionCheck;
+class TWindowNotifyPresenter;
+struct TMessageItem;
 
 // Registers the program's windows for the language file of the running
 // program: the main window (its caption is the program's and is not
@@ -172,6 +174,8 @@ private:
     bool TrayUsable() const;
     void NextTrayFrame();
     void ShowNewerVersion(const QString& line);
+    // A click on an item of the message window: the device on the shown map.
+    void ShowNotifiedDevice(const TMessageItem& item);
     QAction* MakeAction(const char* name, const QString& text, const QKeySequence& key = {});
 
     TAppCore& core_;
@@ -250,6 +254,16 @@ private:
 
     TFileChooser saveChooser_;
     TObjectCommands* objectCommands_ = nullptr; // child
+
+    // The desktop actions of notifications; the tray blinks after a
+    // notification asked for it until the window is shown.
+    std::unique_ptr<TWindowNotifyPresenter> notifyPresenter_;
+    bool notifyTray_ = false;
+    bool notifyFrameOn_ = false;
+    QTimer trayNotify_;
+
+public:
+    TWindowNotifyPresenter* NotifyPresenter() const { return notifyPresenter_.get(); }
 };
 
 } // namespace corvix

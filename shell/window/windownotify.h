@@ -1,0 +1,48 @@
+#pragma once
+
+#include "notify/notifypresenter.h"
+#include "shell/window/soundplayer.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QWidget;
+
+namespace corvix {
+
+class TMessageNotificationForm;
+struct TNotificationConfig;
+
+// The desktop actions of a notification batch in the windowed program: the
+// message window (one at a time, replaced by the next batch's), the sound
+// and the tray animation.
+class TWindowNotifyPresenter : public QObject, public INotifyPresenter {
+    Q_OBJECT
+public:
+    TWindowNotifyPresenter(TNotificationConfig& config, QObject* parent = nullptr);
+    ~TWindowNotifyPresenter() override;
+
+    void ShowMessages(const QString& title, const std::vector<TMessageItem>& items) override;
+    void PlaySound(const QString& fileName) override;
+    void AnimateTrayIcon() override;
+
+    // The main window's parts: the tray animation, and a click on an item
+    // (the device is selected on the map when it is still there).
+    std::function<void()> OnAnimateTray;
+    std::function<void(const TMessageItem&)> OnItemClicked;
+
+    TMessageNotificationForm* MessageWindow() const { return window_; }
+    TSoundPlayer& Sound() { return sound_; }
+    // The program is closing: the message window goes, nothing new is shown.
+    void Close();
+
+private:
+    TNotificationConfig& config_;
+    QPointer<TMessageNotificationForm> window_;
+    TSoundPlayer sound_;
+    bool closed_ = false;
+};
+
+} // namespace corvix
