@@ -93,6 +93,10 @@ TEST(NotificationWiring, StartLinksUndoRelinksCloseSavesAndUnlinks)
     ASSERT_EQ(core.Notifications().Rules().Count(), 2);
     TNotification* deviceRule = core.Notifications().Rules().Get(0);
     TNotification* typeRule = core.Notifications().Rules().Get(1);
+    // Rules of a file from before dependency-aware alerting keep alerting as
+    // they did; new rules are dependency-aware.
+    EXPECT_FALSE(deviceRule->DependencyAware);
+    EXPECT_TRUE(TNotification().DependencyAware);
     ASSERT_NE(DeviceWithId(1), nullptr);
     EXPECT_EQ(DeviceWithId(1)->Notify.Rules, std::vector<TNotification*>{deviceRule});
     EXPECT_TRUE(DeviceWithId(0)->Notify.Rules.empty());
@@ -202,4 +206,52 @@ TEST(NotificationDispatch, ServiceSendsTheMail)
     EXPECT_EQ(service.Terminate(), 0) << service.Errors().toStdString();
     ASSERT_EQ(smtp.Mails().size(), 1);
     EXPECT_TRUE(smtp.Mails()[0]["data"].toString().contains("x; rm -rf ~ (127.0.0.1) is down"));
+}
+
+// A router and ten devices reached through it ("DependsOn"), all watched by
+// one dependency-aware goes-down rule of their type: when the router and
+// everything behind it go silent, the router's alert is the one
+// notification and the log records the ten others as suppressed.
+TEST(NotificationDispatch, DevicesBehindADownRouterAreSuppressed)
+{
+    QDir(test::Home()).removeRecursively();
+    QDir().mkpath(test::Home());
+    ErrorList().TakeErrors();
+    ASSERT_TRUE(InstallAssets(test::Home()));
+    std::vector<std::unique_ptr<QTcpServer>> ports;
+    QByteArray map;
+    for (int id = 0; id <= 10; ++id) {
+        ports.push_back(std::make_unique<QTcpServer>());
+        ASSERT_TRUE(ports.back()->listen(QHostAddress::LocalHost, 0));
+        map += "[Device" + QByteArray::number(id) + "]\n Name=" + (id == 0 ? QByteArray("Router") : "Host " + QByteArray::number(id)) +
+               "\n Left=" + QByteArray::number(20 + 60 * id) + "\n Top=20\n Group=6\n ID=" + QByteArray::number(id) +
+               "\n Address=127.0.0.1\n Port=" + QByteArray::number(ports.back()->serverPort()) + "\n" +
+               (id == 0 ? QByteArray() : QByteArray(" DependsOn=0\n"));
+    }
+    test::WriteHomeFile("Maps/Test.map", map);
+    test::WriteHomeFile("Corvix.ini", "[Config]\nPingPeriod=60\nPingTimeOut=1\nMapFile=Maps\\Test.map\n");
+    test::WriteHomeFile("Notification.ini", "[N0]\nGroupID=6\nWhenWakesUp=0\nVerify=0\nSaveToLogFile=1\n"
+                                            "Execute=1\nApplication=" + WriteRecorder(test::Home()).toUtf8() +
+                                            "\nParameters=%Name\nDependencyAware=1\n");
+    TAppCore core;
+    core.Start({});
+    TMonitor& monitor = core.Monitor();
+    core.StartMonitoring(true);
+    ASSERT_TRUE(test::WaitUntil([&] {
+        return monitor.PingCount() == 0 && DeviceWithId(10) && DeviceWithId(10)->Status.Phase == 1;
+    }, 15000));
+
+    ports.clear(); // the router and everything behind it fall silent
+    monitor.PingNow();
+    const QString log = test::Home() + "Notification.log";
+    ASSERT_TRUE(test::WaitUntil([&] { return test::ReadFile(log).count("\r\n") == 11; }, 20000))
+        << test::ReadFile(log).constData() << ErrorList().TakeErrors().join('\n').toStdString();
+    ASSERT_TRUE(test::WaitUntil([&] { return test::ReadFile(test::Home() + "out.txt").contains("--"); }, 10000));
+    test::ProcessEventsFor(300);
+
+    const QStringList lines = QString::fromUtf8(test::ReadFile(log)).split("\r\n", Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.filter("\tRouter (127.0.0.1) is down").size(), 1);
+    EXPECT_EQ(lines.filter("(suppressed: 'Router' is down)").size(), 10) << lines.join('\n').toStdString();
+    EXPECT_EQ(test::ReadFile(test::Home() + "out.txt"), "Router\n--\n"); // one alert
+    core.Release();
 }
