@@ -156,6 +156,7 @@ void TNotificationDispatch::DoNotify()
     bool first = true;
     QStringList logBatch;
     std::vector<TMessageItem> messages;
+    QStringList desktopItems;
     bool animate = false;
     std::vector<TRecipientItems> recipients;
     QString sound;
@@ -194,6 +195,8 @@ void TNotificationDispatch::DoNotify()
             messages.push_back({item, d.Map->MapId, device.Id});
         if (rule.AnimateTrayIcon)
             animate = true;
+        if (rule.DesktopNotify)
+            desktopItems.append(item);
         if (rule.SendEmail)
             AddForRecipients(recipients, rule.SendTo, item);
         if (rule.PlaySound && sound.isEmpty()) {
@@ -227,6 +230,8 @@ void TNotificationDispatch::DoNotify()
         if (!sound.isEmpty())
             presenter_->PlaySound(sound);
     }
+    if (!desktopItems.isEmpty())
+        desktop_.Notify(header, desktopItems.join(u'\n'));
     module_.DoLog(logBatch);
     if (!recipients.empty()) {
         QList<TMailRecipient> mail;

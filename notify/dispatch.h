@@ -1,6 +1,7 @@
 #pragma once
 
 #include "monitor/monitorcycle.h"
+#include "notify/desktopnotify.h"
 #include "notify/notifypresenter.h"
 
 #include <QDateTime>
@@ -33,8 +34,8 @@ QString FillEventText(const QString& text, const TEventValues& values);
 // confirmation of each device, and at the end of the pass that confirms
 // changes one batch with the actions of every due device - log lines (with
 // the HTML page of the log when configured), the message window, the sound
-// and the tray animation through the presenter, one mail per recipient and
-// the programs to start.  A goes-down event of a rule that asks for it is
+// and the tray animation through the presenter, one desktop notification,
+// one mail per recipient and the programs to start.  A goes-down event of a rule that asks for it is
 // suppressed while a device it depends on is down; the log records it as
 // suppressed.  Main thread only.
 class TNotificationDispatch : public INotificationDispatch {
@@ -60,6 +61,7 @@ private:
     INotifyPresenter* presenter_ = nullptr;
     TStarter starter_;
     std::function<QDateTime()> now_;
+    TDesktopNotifier desktop_;
 };
 
 // The device a goes-down event of this device is suppressed for: the first

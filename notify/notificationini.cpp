@@ -89,6 +89,7 @@ void LoadRule(const TMyIniFile& ini, TNotification& r)
     r.Parameters = ini.ReadString(QStringLiteral("Parameters"), r.Parameters);
     // Absent in older files: those rules keep notifying as they did.
     r.DependencyAware = ini.ReadBool(QStringLiteral("DependencyAware"), false);
+    r.DesktopNotify = ini.ReadBool(QStringLiteral("DesktopNotify"), r.DesktopNotify);
 }
 
 void SaveRule(TMyIniFile& ini, const TNotification& r)
@@ -119,6 +120,7 @@ void SaveRule(TMyIniFile& ini, const TNotification& r)
     ini.WriteString(QStringLiteral("Application"), r.Application);
     ini.WriteString(QStringLiteral("Parameters"), r.Parameters);
     ini.WriteBool(QStringLiteral("DependencyAware"), r.DependencyAware);
+    ini.WriteBoolDef(QStringLiteral("DesktopNotify"), r.DesktopNotify, false);
 }
 
 bool LoadNotificationConfig(TNotificationConfig& config, TNotifications& rules, const TEMailSectionIo& email,

@@ -41,6 +41,7 @@ void TNotification::Assign(const TNotification& source)
     Application = source.Application;
     Parameters = source.Parameters;
     DependencyAware = source.DependencyAware;
+    DesktopNotify = source.DesktopNotify;
 }
 
 namespace {

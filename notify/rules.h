@@ -72,6 +72,8 @@ public:
     // On for new rules; rules read from files written before it existed
     // have it off.
     bool DependencyAware = true;
+    // Action: a desktop notification (freedesktop notification service).
+    bool DesktopNotify = false;
 
     // Copies every field except Index.
     void Assign(const TNotification& source);

@@ -65,7 +65,7 @@ TEST(StrHolder, RegistersAllEnglishMessagesInOrder)
     ASSERT_EQ(h.MessageKeys().size(), 206);
     EXPECT_EQ(h.MessageKeys().first(), "Help");
     EXPECT_EQ(h.MessageKeys().at(3), "UnknownAddress");
-    EXPECT_EQ(h.MessageKeys().last(), "Report");
+    EXPECT_EQ(h.MessageKeys().last(), "SuppressedEvent");
     for (const QString& key : h.MessageKeys())
         EXPECT_FALSE(h.GetItem(key).isEmpty()) << key.toStdString();
     EXPECT_EQ(h.GetItem("Help"), "&Help");

@@ -16,6 +16,9 @@
 #include "tests/support/testenv.h"
 #include "tests/support/wait.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -253,5 +256,81 @@ TEST(NotificationDispatch, DevicesBehindADownRouterAreSuppressed)
     EXPECT_EQ(lines.filter("\tRouter (127.0.0.1) is down").size(), 1);
     EXPECT_EQ(lines.filter("(suppressed: 'Router' is down)").size(), 10) << lines.join('\n').toStdString();
     EXPECT_EQ(test::ReadFile(test::Home() + "out.txt"), "Router\n--\n"); // one alert
+    core.Release();
+}
+
+namespace {
+
+// A private session bus (dbus-daemon) with a notification service of this
+// test on it that records every Notify call.
+class FakeNotificationService : public QDBusVirtualObject {
+public:
+    ~FakeNotificationService() override
+    {
+        QDBusConnection::disconnectFromBus("notification-service");
+        if (daemon_.state() != QProcess::NotRunning) {
+            daemon_.kill();
+            daemon_.waitForFinished(5000);
+        }
+    }
+    bool Start()
+    {
+        daemon_.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        if (!daemon_.waitForStarted(5000) || !test::WaitUntil([&] { return daemon_.canReadLine(); }, 10000))
+            return false;
+        const QString address = QString::fromUtf8(daemon_.readLine().trimmed());
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8()); // before the program's first use of the bus
+        QDBusConnection bus = QDBusConnection::connectToBus(address, "notification-service");
+        return bus.isConnected() && bus.registerService("org.freedesktop.Notifications")
+            && bus.registerVirtualObject("/org/freedesktop/Notifications", this);
+    }
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        if (message.member() != "Notify")
+            return false;
+        Calls.append(message.arguments());
+        connection.send(message.createReply(QVariant::fromValue(quint32(Calls.size()))));
+        return true;
+    }
+    QList<QList<QVariant>> Calls;
+
+private:
+    QProcess daemon_;
+};
+
+} // namespace
+
+// A rule with the desktop action: one notification for the batch on the
+// session bus, summary and body as plain text.
+TEST(NotificationDispatch, DesktopNotificationGoesToTheSessionBus)
+{
+    QDir(test::Home()).removeRecursively();
+    QDir().mkpath(test::Home());
+    ErrorList().TakeErrors();
+    FakeNotificationService service;
+    ASSERT_TRUE(service.Start());
+    ASSERT_TRUE(InstallAssets(test::Home()));
+    auto listening = std::make_unique<QTcpServer>();
+    ASSERT_TRUE(listening->listen(QHostAddress::LocalHost, 0));
+    test::WriteHomeFile("Maps/Test.map", "[Device0]\n Name=<i>x</i>\n Left=20\n Top=20\n Group=6\n ID=0\n"
+                                         " Address=127.0.0.1\n Port=" + QByteArray::number(listening->serverPort()) + "\n");
+    test::WriteHomeFile("Corvix.ini", "[Config]\nPingPeriod=60\nPingTimeOut=1\nMapFile=Maps\\Test.map\n");
+    test::WriteHomeFile("Notification.ini", "[N0]\nGroupID=6\nWhenWakesUp=0\nVerify=0\nSaveToLogFile=0\nDesktopNotify=1\n");
+    TAppCore core;
+    core.Start({});
+    TMonitor& monitor = core.Monitor();
+    core.StartMonitoring(true);
+    ASSERT_TRUE(test::WaitUntil([&] { return monitor.PingCount() == 0 && DeviceWithId(0)->Status.Phase == 1; }, 15000));
+    listening.reset();
+    monitor.PingNow();
+    ASSERT_TRUE(test::WaitUntil([&] { return service.Calls.size() == 1; }, 15000))
+        << ErrorList().TakeErrors().join('\n').toStdString();
+    const QList<QVariant> call = service.Calls[0];
+    ASSERT_EQ(call.size(), 8);
+    EXPECT_EQ(call[0].toString(), "Corvalis");
+    EXPECT_EQ(call[3].toString(), "You asked to be notified when...");
+    EXPECT_EQ(call[4].toString(), "&lt;i&gt;x&lt;/i&gt; (127.0.0.1) is down");
+    EXPECT_TRUE(ErrorList().TakeErrors().isEmpty());
     core.Release();
 }
