@@ -106,12 +106,23 @@ TEST(NotificationWiring, StartLinksUndoRelinksCloseSavesAndUnlinks)
     ASSERT_NE(DeviceTypes().Find(1), nullptr);
     EXPECT_EQ(DeviceTypes().Find(1)->Rules, std::vector<TNotification*>{typeRule});
 
-    // Undo replaces the device objects: the new ones carry the rule too.
+    // The rules are replaced (the list dialog's OK) after the undo snapshot
+    // was taken; undo brings back device objects from before: they are
+    // linked to the rules that exist now, not to the freed ones.
     TMap* map = CurrentMap();
     ClearUndo(*map);
     map->Devices.Get(1)->Left = 300;
     OnChanged(*map);
+    std::vector<std::unique_ptr<TNotification>> copies;
+    for (const auto& rule : core.Notifications().Rules()) {
+        copies.push_back(std::make_unique<TNotification>());
+        copies.back()->Assign(*rule);
+    }
+    core.Notifications().Rules().Replace(std::move(copies));
+    core.LinkNotifications(); // as the list dialog does
+    deviceRule = core.Notifications().Rules().Get(0);
     const TDevice* before = DeviceWithId(1);
+    EXPECT_EQ(before->Notify.Rules, std::vector<TNotification*>{deviceRule});
     ASSERT_TRUE(Undo(*map));
     ASSERT_NE(DeviceWithId(1), before);
     EXPECT_EQ(DeviceWithId(1)->Notify.Rules, std::vector<TNotification*>{deviceRule});
