@@ -19,7 +19,6 @@
 #include "notify/verification.h"
 
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -28,26 +27,6 @@
 
 namespace corvix {
 namespace {
-
-struct TDue {
-    TMap* Map;
-    TDevice* Device;
-};
-
-// Every due device with its map: maps in list order, devices in map order,
-// then by the priority of their rules (equal priorities keep that order).
-std::vector<TDue> CollectDue(TMaps& maps)
-{
-    std::vector<TDue> due;
-    for (const auto& map : maps)
-        for (const auto& device : map->Devices)
-            if (device->Status.Phase == 3 && device->Notify.PendingRule)
-                due.push_back({map.get(), device.get()});
-    std::stable_sort(due.begin(), due.end(), [](const TDue& a, const TDue& b) {
-        return a.Device->Notify.PendingRule->Index < b.Device->Notify.PendingRule->Index;
-    });
-    return due;
-}
 
 void StartDetached(const QString& program, const QStringList& arguments)
 {
@@ -146,7 +125,7 @@ bool TNotificationDispatch::HasNotification(const TDevice& device) const { retur
 void TNotificationDispatch::DoNotify()
 {
     Checkpoint("NU.TND.DoNotify");
-    const std::vector<TDue> due = CollectDue(maps_);
+    const std::vector<TDueDevice> due = CollectDueDevicesWithMaps(maps_);
     if (due.empty())
         return;
     const TNotificationConfig& config = module_.Config();
@@ -163,7 +142,7 @@ void TNotificationDispatch::DoNotify()
     std::vector<TProgramCommand> programs;
     bool switchedOff = false;
 
-    for (const TDue& d : due) {
+    for (const TDueDevice& d : due) {
         TDevice& device = *d.Device;
         TNotification& rule = *device.Notify.PendingRule;
         device.Status.Phase = 1;

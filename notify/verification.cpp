@@ -61,15 +61,24 @@ bool HasNotification(const TDevice& device)
            (device.DeviceType && !device.DeviceType->Rules.empty());
 }
 
-std::vector<TDevice*> CollectDueDevices(const TMaps& maps)
+std::vector<TDueDevice> CollectDueDevicesWithMaps(const TMaps& maps)
 {
-    std::vector<TDevice*> due;
+    std::vector<TDueDevice> due;
     for (const auto& map : maps)
         for (const auto& device : map->Devices)
             if (device->Status.Phase == 3 && device->Notify.PendingRule)
-                due.push_back(device.get());
-    std::stable_sort(due.begin(), due.end(),
-                     [](const TDevice* a, const TDevice* b) { return a->Notify.PendingRule->Index < b->Notify.PendingRule->Index; });
+                due.push_back({map.get(), device.get()});
+    std::stable_sort(due.begin(), due.end(), [](const TDueDevice& a, const TDueDevice& b) {
+        return a.Device->Notify.PendingRule->Index < b.Device->Notify.PendingRule->Index;
+    });
+    return due;
+}
+
+std::vector<TDevice*> CollectDueDevices(const TMaps& maps)
+{
+    std::vector<TDevice*> due;
+    for (const TDueDevice& d : CollectDueDevicesWithMaps(maps))
+        due.push_back(d.Device);
     return due;
 }
 

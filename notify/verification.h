@@ -5,6 +5,7 @@
 namespace corvix {
 
 class TDevice;
+class TMap;
 class TMaps;
 class TNotification;
 
@@ -29,5 +30,11 @@ bool HasNotification(const TDevice& device);
 // list order and devices in map order, then ordered by their rule's
 // priority (equal priorities keep that order).
 std::vector<TDevice*> CollectDueDevices(const TMaps& maps);
+// The same with the map of each device.
+struct TDueDevice {
+    TMap* Map = nullptr;
+    TDevice* Device = nullptr;
+};
+std::vector<TDueDevice> CollectDueDevicesWithMaps(const TMaps& maps);
 
 } // namespace corvix
