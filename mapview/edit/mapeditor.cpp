@@ -252,6 +252,7 @@ void TMapEditor::MousePress(QPoint point, Qt::MouseButton button, Qt::KeyboardMo
     press_ = last_ = pointer_ = point;
     shiftAtPress_ = modifiers.testFlag(Qt::ShiftModifier);
     button_ = button;
+    bindAtPress_ = SelectedBindDevice();
     if (drawing_)
         return;
     host_.SetAnimated(false);
@@ -573,6 +574,7 @@ bool TMapEditor::DeleteSelected(bool ask)
         }
     }
     found_ = {};
+    bindAtPress_ = nullptr;
     host_.Repaint();
     host_.ResetStatus();
     return removed;

@@ -53,7 +53,12 @@ public:
     // devices, segments, labels (later objects first within each kind).
     const TEditorHit& FindSelected(QPoint point);
     const TEditorHit& Found() const { return found_; }
-    void ClearFound() { found_ = {}; }
+    // After the objects were replaced (undo, cut, another map).
+    void ClearFound()
+    {
+        found_ = {};
+        bindAtPress_ = nullptr;
+    }
     // Commands from the main menu act on the first selected objects.
     void FoundFromSelection();
 
@@ -78,6 +83,9 @@ public:
     bool ToggleBinding(TDevice& device);
     // The one selected bind-type device, else null.
     TDevice* SelectedBindDevice();
+    // That device as it was when the button last went down (a right click
+    // selects the device under the pointer; its menu still binds to this).
+    TDevice* BindDeviceAtPress() const { return bindAtPress_; }
 
     // Esc: cancels line drawing, the rubber band and a drag.
     void Cancel();
@@ -111,6 +119,7 @@ private:
     bool band_ = false;
     QPoint bandA_, bandB_;
     QString hint_;
+    TDevice* bindAtPress_ = nullptr;
 };
 
 } // namespace corvix

@@ -33,6 +33,7 @@
 #include "shell/mapuploads.h"
 #include "shell/versioncheck.h"
 #include "shell/window/arrangecommands.h"
+#include "shell/window/editcommands.h"
 #include "shell/window/errorsform.h"
 #include "shell/window/groupoperationsform.h"
 #include "shell/window/mapinfocommand.h"
@@ -155,6 +156,10 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
     CreateTray();
     InstallArrangeCommands(this, MapView());
     InstallMapInfoCommand(this, MapView());
+    // Mouse and keyboard editing of the map, and the Edit menu.
+    editCommands_ = new TEditCommands(*this);
+    if (QMenu* view = findChild<QMenu*>(QStringLiteral("menuView")))
+        editCommands_->AddToMenus(*menuBar(), view->menuAction(), *view);
     // Registered once: a window made for the language file is built while
     // the list of windows is being walked.
     const auto& windows = LngWindows();
@@ -738,6 +743,8 @@ void TTamrixMainForm::SelectMap(TMap* map, bool reload)
 void TTamrixMainForm::MapSelected(TMap* map, bool changed, bool force, bool wasClosed)
 {
     Checkpoint("M.TTMF.MapSelected");
+    if (editCommands_)
+        editCommands_->MapSwitched();
     if (force || wasClosed)
         UpdateMaps();
     for (const auto& loaded : Maps())

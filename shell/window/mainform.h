@@ -25,6 +25,7 @@ namespace corvix {
 
 class IClockTimer;
 class TAppCore;
+class TEditCommands;
 class TMap;
 class TMapPanel;
 class TMapDownloads;
@@ -120,6 +121,7 @@ public:
     TMapPanel* MapPanel() const { return mapPanel_; }
     // The property dialogs of the shown map's objects.
     TObjectCommands* ObjectCommands() const { return objectCommands_; }
+    TEditCommands* EditCommands() const { return editCommands_; }
     TMapView* MapView() const;
     QTabBar* Tabs() const;
     QLabel* StatusPanel(int index) const;
@@ -192,6 +194,7 @@ private:
     QString pendingNewVersion_;
 
     TMapPanel* mapPanel_ = nullptr;
+    TEditCommands* editCommands_ = nullptr; // child
     QLabel* panels_[4] = {};
     QSystemTrayIcon* trayIcon_ = nullptr;
     QMenu* trayMenu_ = nullptr;

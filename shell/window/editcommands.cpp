@@ -1,0 +1,517 @@
+#include "shell/window/editcommands.h"
+
+#include "core/checkpoint.h"
+#include "core/config.h"
+#include "core/strholder.h"
+#include "map/clipboard.h"
+#include "map/devicetypes.h"
+#include "map/linkedmaps.h"
+#include "map/maphooks.h"
+#include "map/maps.h"
+#include "map/undo.h"
+#include "mapview/mapview.h"
+#include "shell/window/editcontroller.h"
+#include "shell/window/mainform.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+namespace corvix {
+
+TEditCommands::TEditCommands(TTamrixMainForm& form) : QObject(&form), form_(form)
+{
+    controller_ = new TMapEditController(*form.MapView(), this);
+    controller_->SetNotReady([this] { return form_.NotReady(); });
+    controller_->SetStatusSink([this](const QString& text) { form_.Status(text); });
+    controller_->SetResetStatus([this] { form_.Reset(); });
+    controller_->SetPositionSink([this](const QString& text) {
+        if (QLabel* panel = form_.StatusPanel(1))
+            panel->setText(text);
+    });
+    connect(controller_, &TMapEditController::PopupRequested, this, &TEditCommands::ShowPopup);
+    connect(controller_, &TMapEditController::DefaultActionRequested, this,
+            [this](TDevice* device) { DeviceDefaultAction(*device); });
+    connect(controller_, &TMapEditController::ConfigureRequested, this,
+            [this](TGrObject* object) { ConfigureObject(*object); });
+    connect(controller_, &TMapEditController::DevicesChangedOn, this, [this](TMap*) { form_.RefreshMapView(); });
+    connect(form.MapView(), &TMapView::Refreshed, this, &TEditCommands::UpdateState);
+
+    TMapEditor& editor = controller_->Editor();
+    actViewEditMode = Make("actViewEditMode", GetItem(QStringLiteral("SwitchToViewMode")),
+                           {QKeySequence(QStringLiteral("Shift+F4"))});
+    actViewEditMode->setCheckable(true);
+    actUndo = Make("actUndo", QStringLiteral("&Undo"), {QKeySequence(QStringLiteral("Ctrl+Z"))});
+    actRedo = Make("actRedo", QStringLiteral("&Redo"), {QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
+    actCut = Make("actCut", QStringLiteral("C&ut"),
+                  {QKeySequence(QStringLiteral("Ctrl+X")), QKeySequence(QStringLiteral("Shift+Del"))});
+    actCopy = Make("actCopy", QStringLiteral("&Copy"),
+                   {QKeySequence(QStringLiteral("Ctrl+C")), QKeySequence(QStringLiteral("Ctrl+Ins"))});
+    actPaste = Make("actPaste", QStringLiteral("&Paste"),
+                    {QKeySequence(QStringLiteral("Ctrl+V")), QKeySequence(QStringLiteral("Shift+Ins"))});
+    actDelete = Make("actDelete", QStringLiteral("&Delete"), {QKeySequence(QStringLiteral("Del"))});
+    actSelectAll = Make("actSelectAll", QStringLiteral("Select &All"), {QKeySequence(QStringLiteral("Ctrl+A"))});
+    actAddLine = Make("actAddLine", QStringLiteral("Add &Line"), {QKeySequence(QStringLiteral("F3"))});
+    actAddLabel = Make("actAddLabel", QStringLiteral("Add La&bel..."));
+    actOpenDevice = Make("actOpenDevice", QStringLiteral("&Open"));
+    actConfigDevice = Make("actConfigDevice", QStringLiteral("Configure &Device..."));
+    actBind = Make("actBind", QStringLiteral("&Bind"));
+    actConfigLine = Make("actConfigLine", QStringLiteral("Configure &Line..."));
+    actConfigLabel = Make("actConfigLabel", QStringLiteral("Configure La&bel..."));
+
+    connect(actViewEditMode, &QAction::triggered, this, &TEditCommands::SwitchEditMode);
+    connect(actUndo, &QAction::triggered, this, [this] { UndoCommand(false); });
+    connect(actRedo, &QAction::triggered, this, [this] { UndoCommand(true); });
+    connect(actCut, &QAction::triggered, this, [this] { CutCopy(true); });
+    connect(actCopy, &QAction::triggered, this, [this] { CutCopy(false); });
+    connect(actPaste, &QAction::triggered, this, &TEditCommands::Paste);
+    connect(actDelete, &QAction::triggered, this, [this, &editor] {
+        if (!form_.NotReady() && controller_->CheckCanClose())
+            editor.DeleteSelected(true);
+    });
+    connect(actSelectAll, &QAction::triggered, this, [this, &editor] {
+        if (!form_.NotReady())
+            editor.SelectAll();
+    });
+    connect(actAddLine, &QAction::triggered, this, [&editor] { editor.StartLine(); });
+    connect(actAddLabel, &QAction::triggered, this, &TEditCommands::AddLabel);
+    connect(actOpenDevice, &QAction::triggered, this, [this] {
+        if (TDevice* device = TargetDevice())
+            OpenDevice(*device);
+    });
+    connect(actConfigDevice, &QAction::triggered, this, [this] {
+        if (TDevice* device = TargetDevice())
+            ConfigureObject(*device);
+    });
+    connect(actBind, &QAction::triggered, this, &TEditCommands::ToggleBindingFromMenu);
+    connect(actConfigLine, &QAction::triggered, this, [this, &editor] {
+        if (!fromPopup_)
+            editor.FoundFromSelection();
+        if (TPolyLine* line = editor.Found().Line)
+            ConfigureObject(*line);
+    });
+    connect(actConfigLabel, &QAction::triggered, this, [this, &editor] {
+        if (!fromPopup_)
+            editor.FoundFromSelection();
+        if (TGrLabel* label = editor.Found().Label)
+            ConfigureObject(*label);
+    });
+
+    menuAddDevice_ = new QMenu(QStringLiteral("Add &Device"), &form_);
+    menuAddDevice_->setObjectName(QStringLiteral("menuAddDevice"));
+    connect(menuAddDevice_, &QMenu::aboutToShow, this, [this] { FillTypeMenu(*menuAddDevice_, true); });
+    menuDeviceType_ = new QMenu(QStringLiteral("Set Device &Type"), &form_);
+    menuDeviceType_->setObjectName(QStringLiteral("menuDeviceType"));
+    connect(menuDeviceType_, &QMenu::aboutToShow, this, [this] { FillTypeMenu(*menuDeviceType_, false); });
+    FillTypeMenu(*menuAddDevice_, true);
+
+    auto popup = [this](const char* name) {
+        auto* menu = new QMenu(&form_);
+        menu->setObjectName(QString::fromLatin1(name));
+        // A popup command acts on the object under the pointer; once the
+        // menu has gone (chosen or not) commands act on the selection again.
+        connect(menu, &QMenu::aboutToHide, this, [this] { QTimer::singleShot(0, this, [this] { fromPopup_ = false; }); });
+        return menu;
+    };
+    popupMap_ = popup("pmMap");
+    popupMap_->addMenu(menuAddDevice_);
+    popupMap_->addActions({actAddLine, actAddLabel});
+    popupMap_->addSeparator();
+    popupMap_->addActions({actCut, actCopy, actPaste, actDelete});
+    popupMap_->addSeparator();
+    popupMap_->addAction(actSelectAll);
+    popupViewMap_ = popup("pmViewMap");
+    if (auto* ping = form_.findChild<QAction*>(QStringLiteral("actPing")))
+        popupViewMap_->addAction(ping);
+    popupViewMap_->addAction(actSelectAll);
+    popupDevice_ = popup("pmDevice");
+    popupDevice_->addActions({actOpenDevice, actConfigDevice});
+    popupDevice_->addMenu(menuDeviceType_);
+    popupDevice_->addAction(actBind);
+    popupDevice_->addSeparator();
+    popupDevice_->addActions({actCut, actCopy, actDelete});
+    popupLine_ = popup("pmLine");
+    popupLine_->addActions({actCut, actCopy, actPaste, actDelete});
+    popupLine_->addSeparator();
+    popupLine_->addAction(actConfigLine);
+    popupLabel_ = popup("pmLabel");
+    popupLabel_->addActions({actCut, actCopy, actDelete});
+    popupLabel_->addSeparator();
+    popupLabel_->addAction(actConfigLabel);
+
+    // "Up One Map" also answers Backspace, as the linked devices' hints say.
+    if (auto* back = form_.findChild<QAction*>(QStringLiteral("actBack")))
+        back->setShortcuts({back->shortcut(), QKeySequence(Qt::Key_Backspace)});
+
+    MapHooks().UpdateEnabled = [this](TMap&) { UpdateState(); };
+    MapHooks().DevicesChanged = [this](TMap&) { form_.RefreshMapView(); };
+    UpdateState();
+}
+
+TEditCommands::~TEditCommands()
+{
+    MapHooks().UpdateEnabled = {};
+    MapHooks().DevicesChanged = {};
+}
+
+QAction* TEditCommands::Make(const char* name, const QString& text, const QList<QKeySequence>& keys)
+{
+    auto* action = new QAction(text, &form_);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcuts(keys);
+    // Shortcuts work while the Edit menu is closed (or disabled).
+    form_.addAction(action);
+    return action;
+}
+
+void TEditCommands::AddToMenus(QMenuBar& bar, QAction* before, QMenu& view)
+{
+    menuEdit_ = new QMenu(QStringLiteral("&Edit"), &bar);
+    menuEdit_->setObjectName(QStringLiteral("menuEdit"));
+    menuEdit_->addActions({actUndo, actRedo});
+    menuEdit_->addSeparator();
+    menuEdit_->addActions({actCut, actCopy, actPaste, actDelete, actSelectAll});
+    menuEdit_->addSeparator();
+    menuEdit_->addMenu(menuAddDevice_);
+    menuEdit_->addActions({actAddLine, actAddLabel});
+    menuEdit_->addSeparator();
+    menuEdit_->addActions({actOpenDevice, actConfigDevice});
+    menuEdit_->addMenu(menuDeviceType_);
+    menuEdit_->addActions({actConfigLine, actConfigLabel});
+    connect(menuEdit_, &QMenu::aboutToShow, this, [this] {
+        fromPopup_ = false;
+        UpdateState();
+    });
+    bar.insertMenu(before, menuEdit_);
+    view.addSeparator();
+    view.addAction(actViewEditMode);
+    UpdateState();
+}
+
+QMenu* TEditCommands::Popup(TEditPopup kind) const
+{
+    switch (kind) {
+    case TEditPopup::Device: return popupDevice_;
+    case TEditPopup::Line: return popupLine_;
+    case TEditPopup::Label: return popupLabel_;
+    case TEditPopup::Map: return popupMap_;
+    case TEditPopup::ViewMap: return popupViewMap_;
+    case TEditPopup::ExtraAddress: break;
+    }
+    return nullptr;
+}
+
+void TEditCommands::MapSwitched()
+{
+    controller_->MapSwitched();
+    UpdateState();
+}
+
+void TEditCommands::UpdateState()
+{
+    const TMap* map = CurrentMap();
+    const bool edit = map && map->EditMode;
+    bool selected = false;
+    int devices = 0, lines = 0;
+    const TDevice* device = nullptr;
+    if (map) {
+        for (const auto& d : map->Devices)
+            if (d->Selected && devices++ == 0)
+                device = d.get();
+        for (const auto& l : map->Lines)
+            lines += l->Selected ? 1 : 0;
+        selected = devices > 0 || lines > 0 ||
+                   std::any_of(map->GrLabels.begin(), map->GrLabels.end(), [](const auto& l) { return l->Selected; });
+    }
+    actViewEditMode->setChecked(edit);
+    actViewEditMode->setEnabled(map != nullptr);
+    actViewEditMode->setText(GetItem(edit ? QStringLiteral("SwitchToViewMode") : QStringLiteral("SwitchToEditMode")));
+    if (menuEdit_)
+        menuEdit_->setEnabled(edit);
+    actUndo->setEnabled(map && CanUndo(*map));
+    actRedo->setEnabled(map && CanRedo(*map));
+    actCopy->setEnabled(selected);
+    actCut->setEnabled(selected && edit);
+    actDelete->setEnabled(selected && edit);
+    actPaste->setEnabled(edit && CanPaste());
+    actSelectAll->setEnabled(map != nullptr);
+    actAddLine->setEnabled(edit);
+    actAddLabel->setEnabled(edit);
+    menuAddDevice_->setEnabled(edit);
+    const bool oneDevice = devices == 1;
+    actConfigDevice->setEnabled(oneDevice && edit);
+    menuDeviceType_->setEnabled(devices > 0 && edit);
+    actOpenDevice->setEnabled(oneDevice && device->CanOpen());
+    actConfigLine->setEnabled(lines == 1);
+}
+
+// ---- popup menus
+
+void TEditCommands::ShowPopup(TEditPopup kind, QPoint globalPos)
+{
+    QMenu* menu = Popup(kind);
+    if (!menu)
+        return;
+    UpdateState();
+    TMapEditor& editor = controller_->Editor();
+    const TEditorHit& found = editor.Found();
+    if (kind == TEditPopup::Device && found.Device) {
+        TDevice& device = *found.Device;
+        actOpenDevice->setEnabled(device.CanOpen());
+        TMap* map = CurrentMap();
+        const bool edit = map && map->EditMode;
+        actConfigDevice->setEnabled(edit);
+        menuDeviceType_->setEnabled(edit);
+        // Bind/Unbind: the device under the pointer to the bind-type device
+        // selected before the click (window managers often take Alt+click).
+        TDevice* bind = editor.BindDeviceAtPress();
+        const bool canBind = edit && bind && bind != &device;
+        actBind->setVisible(canBind);
+        if (canBind) {
+            const bool bound = std::find(bind->BoundDevices.begin(), bind->BoundDevices.end(), &device) !=
+                               bind->BoundDevices.end();
+            actBind->setText((bound ? QStringLiteral("Un&bind from '") : QStringLiteral("&Bind to '")) +
+                             bind->OneLineName() + u'\'');
+        }
+        const bool open = device.OpensMap() ||
+                          (Config().OnDoubleClickAction == dcaFileExplorer && device.CanOpen());
+        menu->setDefaultAction(open ? actOpenDevice : actConfigDevice);
+    }
+    if (kind == TEditPopup::Line)
+        actConfigLine->setEnabled(found.Line != nullptr);
+    fromPopup_ = true;
+    lastPopup_ = menu;
+    menu->popup(globalPos);
+}
+
+void TEditCommands::FillTypeMenu(QMenu& menu, bool addDevice)
+{
+    for (QAction* old : menu.actions()) {
+        menu.removeAction(old);
+        old->deleteLater();
+    }
+    const TDevice* device = addDevice ? nullptr : TargetDevice();
+    for (const auto& type : DeviceTypes()) {
+        QAction* item = menu.addAction(type->Name);
+        const int id = type->Id;
+        item->setData(id);
+        if (addDevice) {
+            if (id == lastTypeId_)
+                menu.setDefaultAction(item);
+            connect(item, &QAction::triggered, this, [this, id] { AddDevice(id); });
+        } else {
+            item->setCheckable(true);
+            item->setChecked(device && device->GroupId == id);
+            if (item->isChecked())
+                menu.setDefaultAction(item);
+            connect(item, &QAction::triggered, this, [this, id] { SetDeviceType(id); });
+        }
+    }
+}
+
+TDevice* TEditCommands::TargetDevice()
+{
+    TMapEditor& editor = controller_->Editor();
+    if (!fromPopup_)
+        editor.FoundFromSelection();
+    return editor.Found().Device;
+}
+
+// ---- commands
+
+void TEditCommands::Changed(TMap& map, bool devices)
+{
+    if (devices)
+        form_.RefreshMapView();
+    else
+        form_.MapView()->RepaintDeviceWindow();
+    OnChanged(map);
+    UpdateState();
+}
+
+void TEditCommands::SwitchEditMode()
+{
+    Checkpoint("M.TTMF.actViewEditModeExecute");
+    TMap* map = CurrentMap();
+    if (form_.NotReady() || !map) {
+        UpdateState();
+        return;
+    }
+    if (map->EditMode) {
+        // Unsaved changes are offered for saving first; Cancel keeps edit mode.
+        if (!form_.CheckForSave()) {
+            UpdateState();
+            return;
+        }
+        controller_->Editor().CancelLine();
+        map->EditMode = false;
+    } else {
+        map->EditMode = true;
+    }
+    UpdateState();
+    form_.Reset();
+}
+
+void TEditCommands::UndoCommand(bool redo)
+{
+    Checkpoint(redo ? "M.TTMF.actRedoExecute" : "M.TTMF.actUndoExecute");
+    if (form_.NotReady())
+        return;
+    TMapEditor& editor = controller_->Editor();
+    editor.CancelLine();
+    if (redo)
+        Redo();
+    else
+        Undo();
+    editor.ClearFound();
+    form_.RefreshMapView();
+    UpdateState();
+}
+
+void TEditCommands::CutCopy(bool cut)
+{
+    TMap* map = CurrentMap();
+    if (form_.NotReady() || !map || (cut && !map->EditMode) || !controller_->CheckCanClose())
+        return;
+    CopyToClipboard(cut);
+    if (cut) {
+        controller_->Editor().ClearFound();
+        Changed(*map, true);
+    }
+    UpdateState();
+}
+
+void TEditCommands::Paste()
+{
+    TMap* map = CurrentMap();
+    if (form_.NotReady() || !map || !map->EditMode || !controller_->CheckCanClose())
+        return;
+    PasteFromClipboard();
+    form_.RefreshMapView();
+    UpdateState();
+}
+
+void TEditCommands::AddDevice(int typeId)
+{
+    Checkpoint("M.TTMF.AddDevice");
+    TMap* map = CurrentMap();
+    const TGroup* type = DeviceTypes().Find(typeId);
+    if (form_.NotReady() || !map || !map->EditMode || !type || !controller_->CheckCanClose())
+        return;
+    lastTypeId_ = typeId;
+    const QPoint at = controller_->Editor().LastPoint();
+    auto created = std::make_unique<TDevice>();
+    created->GroupId = typeId;
+    created->Id = map->Devices.NewId();
+    created->Name = type->PollMode == TGroup::PollBind ? type->Name : QStringLiteral("%Address");
+    created->SetLeftTop(std::max(0, at.x()), std::max(0, at.y()));
+    map->Objects().ClearSelected();
+    created->SetSelected(true);
+    TDevice* device = map->Devices.Add(std::move(created));
+    device->Refresh();
+    device->UpdateSize();
+    map->Devices.UpdateShownAsBound();
+    form_.MapView()->RepaintDeviceWindow();
+    if (configure_ && !configure_(&form_, *map, *device, false)) {
+        // Cancelled: the new device goes again.
+        map->Objects().ExtractDevice(device);
+        form_.RefreshMapView();
+        return;
+    }
+    UpdateDeviceMap(*device);
+    Changed(*map, true);
+}
+
+void TEditCommands::AddLabel()
+{
+    Checkpoint("M.TTMF.actAddLabelExecute");
+    TMap* map = CurrentMap();
+    if (form_.NotReady() || !map || !map->EditMode || !controller_->CheckCanClose())
+        return;
+    const QPoint at = controller_->Editor().LastPoint();
+    auto label = std::make_unique<TGrLabel>();
+    label->Left = std::max(0, at.x());
+    label->Top = std::max(0, at.y());
+    if (configure_ && !configure_(&form_, *map, *label, false))
+        return;
+    map->Objects().ClearSelected();
+    label->SetSelected(true);
+    map->GrLabels.Add(std::move(label));
+    Changed(*map, false);
+}
+
+void TEditCommands::SetDeviceType(int typeId)
+{
+    TMap* map = CurrentMap();
+    if (form_.NotReady() || !map || !map->EditMode || !DeviceTypes().Find(typeId) || !controller_->CheckCanClose())
+        return;
+    std::vector<TDevice*> targets;
+    if (TDevice* found = TargetDevice(); found && !found->Selected)
+        targets.push_back(found);
+    for (const auto& device : map->Devices)
+        if (device->Selected)
+            targets.push_back(device.get());
+    for (TDevice* device : targets) {
+        device->GroupId = typeId;
+        device->Refresh();
+        device->UpdateSize();
+        UpdateDeviceMap(*device);
+    }
+    map->Devices.UpdateShownAsBound();
+    if (!targets.empty())
+        Changed(*map, true);
+}
+
+void TEditCommands::ToggleBindingFromMenu()
+{
+    TMap* map = CurrentMap();
+    TMapEditor& editor = controller_->Editor();
+    TDevice* bind = editor.BindDeviceAtPress();
+    TDevice* device = editor.Found().Device;
+    if (form_.NotReady() || !map || !map->EditMode || !fromPopup_ || !bind || !device || bind == device ||
+        !controller_->CheckCanClose())
+        return;
+    TDevices::ToggleBinding(*bind, *device);
+    map->Devices.UpdateShownAsBound();
+    if (MapHooks().AggregateBoundStates)
+        MapHooks().AggregateBoundStates(*map);
+    Changed(*map, true);
+}
+
+void TEditCommands::OpenDevice(TDevice& device)
+{
+    Checkpoint("M.TTMF.actOpenDeviceExecute");
+    if (form_.NotReady())
+        return;
+    if (device.OpensMap()) {
+        const TShownMap shown = OpenLinkedMap(device);
+        if (shown.Map)
+            form_.SelectMap(shown.Map, shown.IsNew);
+        form_.Reset();
+    }
+}
+
+void TEditCommands::DeviceDefaultAction(TDevice& device)
+{
+    if (device.OpensMap() || (Config().OnDoubleClickAction == dcaFileExplorer && device.CanOpen()))
+        OpenDevice(device);
+    else
+        ConfigureObject(device);
+}
+
+bool TEditCommands::ConfigureObject(TGrObject& object)
+{
+    TMap* map = CurrentMap();
+    if (form_.NotReady() || !map || !configure_)
+        return false;
+    const bool viewOnly = !map->EditMode;
+    if (!configure_(&form_, *map, object, viewOnly))
+        return false;
+    if (!viewOnly)
+        Changed(*map, true);
+    return true;
+}
+
+} // namespace corvix

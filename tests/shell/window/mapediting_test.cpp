@@ -1,0 +1,202 @@
+// Drawing on the map with the mouse and keyboard through the real main window.
+
+#include "tests/shell/window/programhome.h"
+#include "tests/support/scriptedquestions.h"
+#include "tests/support/testclock.h"
+#include "tests/support/testenv.h"
+
+#include "core/config.h"
+#include "map/devicetypes.h"
+#include "map/linkedmaps.h"
+#include "map/maps.h"
+#include "map/undo.h"
+#include "mapview/mapview.h"
+#include "shell/appcore.h"
+#include "shell/window/editcommands.h"
+#include "shell/window/mainform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace corvix;
+
+namespace {
+
+class MapEditing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(test::CopyProgramFiles(test::Home()));
+        test::WriteHomeFile(QStringLiteral("Corvix.ini"),
+                            "[Config]\nPingPeriod=600\nPingTimeOut=1\nMinimizeOnClose=0\nShowTrayIcon=0\n");
+        core_ = std::make_unique<TAppCore>(clock_);
+        core_->Start({});
+        form_ = std::make_unique<TTamrixMainForm>(*core_, false);
+        form_->InitMinimizedState(true);
+        edit_ = form_->EditCommands();
+        ASSERT_NE(edit_, nullptr);
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        core_->Release();
+    }
+
+    QWidget* Canvas() const { return form_->MapView()->Canvas(); }
+
+    // A key pressed in the active main window (shortcuts need an active window).
+    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QApplication::setActiveWindow(form_.get());
+        QTest::keyClick(form_.get(), static_cast<Qt::Key>(key), mods);
+    }
+
+    // A right click on the free map area, then an item of its Add Device menu.
+    void AddDeviceAt(QPoint at, const QString& typeName)
+    {
+        QTest::mouseClick(Canvas(), Qt::RightButton, {}, at);
+        QMenu* popup = edit_->LastPopup();
+        ASSERT_EQ(popup, edit_->Popup(TEditPopup::Map));
+        auto* addDevice = form_->findChild<QMenu*>(QStringLiteral("menuAddDevice"));
+        ASSERT_NE(addDevice, nullptr);
+        Q_EMIT addDevice->aboutToShow();
+        QAction* item = nullptr;
+        for (QAction* a : addDevice->actions())
+            if (a->text() == typeName)
+                item = a;
+        ASSERT_NE(item, nullptr) << typeName.toStdString();
+        item->trigger();
+        popup->hide();
+    }
+
+    static QPoint Centre(const TDevice& d) { return QPoint(d.Left + d.Width / 2, d.Top + d.Height / 2); }
+
+    test::TestClock clock_;
+    std::unique_ptr<TAppCore> core_;
+    std::unique_ptr<TTamrixMainForm> form_;
+    TEditCommands* edit_ = nullptr;
+};
+
+TEST_F(MapEditing, DrawTwoDevicesAndALineSaveAndReopen)
+{
+    form_->NewProject();
+    TMap* map = CurrentMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(map->EditMode);
+
+    AddDeviceAt(QPoint(60, 80), QStringLiteral("Router"));
+    AddDeviceAt(QPoint(300, 200), QStringLiteral("Switch"));
+    ASSERT_EQ(map->Devices.Count(), 2);
+    TDevice* router = map->Devices.Get(0);
+    TDevice* hub = map->Devices.Get(1);
+    EXPECT_EQ(QPoint(router->Left, router->Top), QPoint(60, 80));
+    EXPECT_EQ(hub->Name, QStringLiteral("Switch")); // a bind type is named after its type
+    EXPECT_EQ(router->Name, QStringLiteral("%Address"));
+
+    // Drag the router 40 pixels right with the mouse.
+    const QPoint from = Centre(*router);
+    QTest::mousePress(Canvas(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(Canvas(), from + QPoint(20, 0));
+    QTest::mouseMove(Canvas(), from + QPoint(40, 0));
+    QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, from + QPoint(40, 0));
+    EXPECT_EQ(router->Left, 100);
+
+    // F3, two clicks, a right click: a line between the two devices.
+    Key(Qt::Key_F3);
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, Centre(*router));
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, Centre(*hub));
+    QTest::mouseClick(Canvas(), Qt::RightButton, {}, Centre(*hub) + QPoint(30, 30));
+    ASSERT_EQ(map->Lines.Count(), 1);
+    const TPolyLine* line = map->Lines.Get(0);
+    ASSERT_EQ(line->Nodes.size(), 2u);
+    EXPECT_EQ(QPoint(line->Nodes[1].X, line->Nodes[1].Y), Centre(*hub));
+
+    const QString file = test::Home() + QStringLiteral("Maps/Drawn.map");
+    ASSERT_TRUE(form_->SaveAsFile(file));
+    form_->CloseMap();
+    form_->Load(file, true);
+    TMap* reopened = CurrentMap();
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_EQ(reopened->Devices.Count(), 2);
+    ASSERT_EQ(reopened->Lines.Count(), 1);
+    const TDevice* r = reopened->Devices.Get(0);
+    EXPECT_EQ(QPoint(r->Left, r->Top), QPoint(100, 80));
+    EXPECT_EQ(r->DeviceType ? r->DeviceType->Name : QString(), QStringLiteral("Router"));
+    const TPolyLine* l = reopened->Lines.Get(0);
+    ASSERT_EQ(l->Nodes.size(), 2u);
+    EXPECT_EQ(QPoint(l->Nodes[0].X, l->Nodes[0].Y), Centre(*r));
+    EXPECT_EQ(QPoint(l->Nodes[1].X, l->Nodes[1].Y), Centre(*reopened->Devices.Get(1)));
+}
+
+TEST_F(MapEditing, UndoRedoAndDeleteKeysThroughTheWindow)
+{
+    form_->NewProject();
+    TMap* map = CurrentMap();
+    AddDeviceAt(QPoint(60, 80), QStringLiteral("Router"));
+    ASSERT_EQ(map->Devices.Count(), 1);
+    EXPECT_TRUE(edit_->actUndo->isEnabled());
+
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(CurrentMap()->Devices.Count(), 0);
+    EXPECT_TRUE(edit_->actRedo->isEnabled());
+    Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(CurrentMap()->Devices.Count(), 1);
+
+    TDevice* device = CurrentMap()->Devices.Get(0);
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, Centre(*device));
+    EXPECT_TRUE(device->Selected);
+    test::ScriptedQuestions questions;
+    questions.Answer(true);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(questions.Questions, QStringList{QStringLiteral("Delete selected devices?")});
+    EXPECT_EQ(CurrentMap()->Devices.Count(), 0);
+}
+
+TEST_F(MapEditing, ShiftF4SwitchesEditModeAndViewModeRefusesChanges)
+{
+    TMap* map = CurrentMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(map->EditMode);
+    Key(Qt::Key_F4, Qt::ShiftModifier);
+    EXPECT_FALSE(map->EditMode);
+    EXPECT_FALSE(edit_->actViewEditMode->isChecked());
+    EXPECT_EQ(edit_->actViewEditMode->text(), QStringLiteral("Switch to Edit Mode"));
+    EXPECT_FALSE(edit_->actDelete->isEnabled());
+
+    // View mode: no drag, the reduced menu.
+    TDevice* device = map->Devices.Get(0);
+    const QPoint at(device->Left, device->Top);
+    QTest::mousePress(Canvas(), Qt::LeftButton, {}, Centre(*device));
+    QTest::mouseMove(Canvas(), Centre(*device) + QPoint(30, 0));
+    QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, Centre(*device) + QPoint(30, 0));
+    EXPECT_EQ(QPoint(device->Left, device->Top), at);
+    QTest::mouseClick(Canvas(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(edit_->LastPopup(), edit_->Popup(TEditPopup::ViewMap));
+    edit_->LastPopup()->hide();
+
+    Key(Qt::Key_F4, Qt::ShiftModifier);
+    EXPECT_TRUE(map->EditMode);
+}
+
+TEST_F(MapEditing, DoubleClickOnTheLinkedDemoDeviceOpensItsMapAndBackspaceReturns)
+{
+    TMap* demo = CurrentMap();
+    ASSERT_NE(demo, nullptr);
+    TDevice* linked = demo->Devices.FindById(8);
+    ASSERT_NE(linked, nullptr);
+    ASSERT_TRUE(linked->OpensMap());
+    QTest::mouseDClick(Canvas(), Qt::LeftButton, {}, Centre(*linked));
+    ASSERT_NE(CurrentMap(), demo);
+    EXPECT_TRUE(CurrentMap()->FileName.endsWith(QStringLiteral("Demo Servers.map")));
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(CurrentMap(), demo);
+    EXPECT_FALSE(CanGoUpOneMap());
+}
+
+} // namespace
