@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 namespace corvix {
 
@@ -128,17 +129,38 @@ void TMapEditor::OnGrObjectSelected(TGrObject& object, bool shift)
 
 void TMapEditor::MarkLinkedNodes(TMap& map)
 {
-    std::vector<const TDevice*> selected;
-    for (const auto& device : map.Devices)
-        if (device->Selected)
-            selected.push_back(device.get());
+    // The selected devices' pictures in 64-pixel cells, so that each node
+    // tests only the devices near it (a drag of hundreds of devices on a
+    // map of thousands of lines starts without a pause).
+    constexpr int CellShift = 6;
+    constexpr int MaxCellsPerDevice = 64;
+    auto cellKey = [](int cx, int cy) { return (static_cast<qint64>(cx) << 32) ^ static_cast<quint32>(cy); };
+    std::unordered_map<qint64, std::vector<const TDevice*>> cells;
+    std::vector<const TDevice*> large; // pictures too large for the cells
+    for (const auto& device : map.Devices) {
+        if (!device->Selected)
+            continue;
+        const int x0 = device->Left >> CellShift, x1 = (device->Left + device->Width) >> CellShift;
+        const int y0 = device->Top >> CellShift, y1 = (device->Top + device->Height) >> CellShift;
+        if ((x1 - x0 + 1) * (y1 - y0 + 1) > MaxCellsPerDevice) {
+            large.push_back(device.get());
+            continue;
+        }
+        for (int cx = x0; cx <= x1; ++cx)
+            for (int cy = y0; cy <= y1; ++cy)
+                cells[cellKey(cx, cy)].push_back(device.get());
+    }
     for (const auto& line : map.Lines) {
         if (line->Selected)
             continue;
         for (TNode& node : line->Nodes) {
             const QPoint p(node.X, node.Y);
-            node.Linked = std::any_of(selected.begin(), selected.end(),
-                                      [&](const TDevice* d) { return d->PointOnImage(p); });
+            auto onImage = [&](const TDevice* d) { return d->PointOnImage(p); };
+            node.Linked = std::any_of(large.begin(), large.end(), onImage);
+            if (node.Linked)
+                continue;
+            const auto cell = cells.find(cellKey(node.X >> CellShift, node.Y >> CellShift));
+            node.Linked = cell != cells.end() && std::any_of(cell->second.begin(), cell->second.end(), onImage);
         }
     }
 }

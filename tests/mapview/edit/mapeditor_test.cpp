@@ -73,6 +73,23 @@ TEST_F(EditorTest, DragStopsAtTheMapOriginAndMovesTheWholeSelection)
     EXPECT_TRUE(NeedSave(*map)); // the drag is one undo step
 }
 
+TEST_F(EditorTest, DraggedDevicesTakeTheLineEndsOnTheirPicturesWhenLinkLinesIsOn)
+{
+    for (const bool linkLines : {true, false}) {
+        map->FreeItems();
+        Config().LinkLines = linkLines;
+        TDevice* a = AddDevice(*map, WorkStationType, QStringLiteral("a"), 100, 100);
+        TDevice* b = AddDevice(*map, WorkStationType, QStringLiteral("b"), 400, 100);
+        TPolyLine* line = AddLine(*map, {Centre(*a), QPoint(250, 300), Centre(*b)});
+        const QPoint end = Centre(*a);
+        Drag(end, end + QPoint(30, 20));
+        const QPoint moved = linkLines ? end + QPoint(30, 20) : end;
+        EXPECT_EQ(QPoint(line->Nodes[0].X, line->Nodes[0].Y), moved) << linkLines;
+        EXPECT_EQ(QPoint(line->Nodes[1].X, line->Nodes[1].Y), QPoint(250, 300)) << linkLines;
+        EXPECT_EQ(QPoint(line->Nodes[2].X, line->Nodes[2].Y), Centre(*b)) << linkLines;
+    }
+}
+
 TEST_F(EditorTest, NoDragInViewModeOrWhenLocked)
 {
     TDevice* d = AddDevice(*map, WorkStationType, QStringLiteral("pc"), 100, 100);
