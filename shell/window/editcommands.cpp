@@ -38,6 +38,7 @@ TEditCommands::TEditCommands(TTamrixMainForm& form) : QObject(&form), form_(form
             [this](TGrObject* object) { ConfigureObject(*object); });
     connect(controller_, &TMapEditController::DevicesChangedOn, this, [this](TMap*) { form_.RefreshMapView(); });
     connect(form.MapView(), &TMapView::Refreshed, this, &TEditCommands::UpdateState);
+    connect(controller_, &TMapEditController::EditorRepainted, this, &TEditCommands::UpdateState);
 
     TMapEditor& editor = controller_->Editor();
     actViewEditMode = Make("actViewEditMode", GetItem(QStringLiteral("SwitchToViewMode")),

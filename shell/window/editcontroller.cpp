@@ -127,7 +127,11 @@ bool TMapEditController::Locked() const { return Config().Lock.Locked; }
 
 bool TMapEditController::CheckCanClose() { return lockCheck_ ? lockCheck_() : !Config().Lock.IsChangesLocked(); }
 
-void TMapEditController::Repaint() { view_.RepaintDeviceWindow(); }
+void TMapEditController::Repaint()
+{
+    view_.RepaintDeviceWindow();
+    Q_EMIT EditorRepainted();
+}
 
 void TMapEditController::SetRubberBand(bool active, QPoint a, QPoint b)
 {

@@ -74,6 +74,9 @@ Q_SIGNALS:
     void ConfigureRequested(TGrObject* object);
     void DevicesChangedOn(TMap* map);
     void HintChanged(const QString& hint);
+    // The editor changed the map or its selection: command states follow
+    // at once (the view's repaint itself is merged on a timer).
+    void EditorRepainted();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -158,6 +158,37 @@ TEST_F(MapEditing, UndoRedoAndDeleteKeysThroughTheWindow)
     EXPECT_EQ(CurrentMap()->Devices.Count(), 0);
 }
 
+TEST_F(MapEditing, CopyAndPasteBetweenMapsWithTheKeys)
+{
+    TMap* demo = CurrentMap();
+    ASSERT_NE(demo, nullptr);
+    TDevice* device = demo->Devices.FindById(8);
+    ASSERT_NE(device, nullptr);
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, Centre(*device));
+    ASSERT_TRUE(device->Selected);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    const QPoint at(device->Left, device->Top);
+    const QString name = device->Name;
+
+    form_->NewProject();
+    TMap* other = CurrentMap();
+    ASSERT_NE(other, demo);
+    EXPECT_TRUE(edit_->actPaste->isEnabled());
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(other->Devices.Count(), 1);
+    const TDevice* pasted = other->Devices.Get(0);
+    EXPECT_EQ(pasted->Name, name);
+    EXPECT_EQ(QPoint(pasted->Left, pasted->Top), at + QPoint(10, 10));
+    EXPECT_TRUE(pasted->Selected);
+    EXPECT_TRUE(edit_->actUndo->isEnabled());
+
+    // Cut takes the pasted device away again without a question.
+    test::ScriptedQuestions questions;
+    Key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(other->Devices.Count(), 0);
+    EXPECT_TRUE(questions.Questions.isEmpty());
+}
+
 TEST_F(MapEditing, ShiftF4SwitchesEditModeAndViewModeRefusesChanges)
 {
     TMap* map = CurrentMap();
