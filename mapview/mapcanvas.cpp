@@ -25,28 +25,37 @@ void TMapCanvas::paintEvent(QPaintEvent* event)
     view_.PaintCanvas(painter, event->region());
 }
 
-void TMapCanvas::mousePressEvent(QMouseEvent* event)
+namespace {
+
+// The handler gets the event at its map point: canvas pixels divided by the zoom.
+template <class Handler>
+void Forward(TMapView& view, QMouseEvent& event, Handler handler)
 {
-    if (IMapInput* input = view_.InputHandler())
-        input->CanvasMousePress(*event);
+    IMapInput* input = view.InputHandler();
+    if (!input)
+        return;
+    if (view.Zoom() == 1.0) {
+        (input->*handler)(event);
+        return;
+    }
+    const QPointF mapPoint(view.ToMap(event.position()));
+    QMouseEvent mapped(event.type(), mapPoint, event.scenePosition(), event.globalPosition(), event.button(),
+                       event.buttons(), event.modifiers(), event.pointingDevice());
+    (input->*handler)(mapped);
+    event.setAccepted(mapped.isAccepted());
 }
 
-void TMapCanvas::mouseMoveEvent(QMouseEvent* event)
-{
-    if (IMapInput* input = view_.InputHandler())
-        input->CanvasMouseMove(*event);
-}
+} // namespace
 
-void TMapCanvas::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (IMapInput* input = view_.InputHandler())
-        input->CanvasMouseRelease(*event);
-}
+void TMapCanvas::mousePressEvent(QMouseEvent* event) { Forward(view_, *event, &IMapInput::CanvasMousePress); }
+
+void TMapCanvas::mouseMoveEvent(QMouseEvent* event) { Forward(view_, *event, &IMapInput::CanvasMouseMove); }
+
+void TMapCanvas::mouseReleaseEvent(QMouseEvent* event) { Forward(view_, *event, &IMapInput::CanvasMouseRelease); }
 
 void TMapCanvas::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (IMapInput* input = view_.InputHandler())
-        input->CanvasDoubleClick(*event);
+    Forward(view_, *event, &IMapInput::CanvasDoubleClick);
 }
 
 void TMapCanvas::wheelEvent(QWheelEvent* event)

@@ -16,6 +16,10 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 namespace corvix {
 
 namespace {
@@ -120,10 +124,11 @@ void TMapView::UpdateMaxPos()
     updatingMaxPos_ = true;
     const QPoint max = GetMaxPos(CurrentMap());
     const int bar = std::max(verticalScrollBar()->sizeHint().width(), horizontalScrollBar()->sizeHint().height());
-    QSize size = CanvasExtent(QSize(max.x() + 5, max.y() + 5), maximumViewportSize(), bar);
+    const QSize content = ToCanvas(QRect(0, 0, max.x() + 5, max.y() + 5)).size();
+    QSize size = CanvasExtent(content, maximumViewportSize(), bar);
     if (dragging_)
         size = size.expandedTo(canvas_->size());
-    size = size.expandedTo(painter_.BackgroundImage().size());
+    size = size.expandedTo(ToCanvas(QRect(QPoint(0, 0), painter_.BackgroundImage().size())).size());
     if (canvas_->size() != size)
         canvas_->resize(size);
     updatingMaxPos_ = false;
@@ -152,7 +157,7 @@ void TMapView::SetRubberBand(const TRubberBand& band)
     auto area = [](const TRubberBand& b) {
         return b.Active ? QRect(b.A, b.B).normalized().adjusted(-1, -1, 1, 1) : QRect();
     };
-    canvas_->update(area(painter_.RubberBand) | area(band));
+    canvas_->update(ToCanvas(area(painter_.RubberBand) | area(band)));
     painter_.RubberBand = band;
 }
 
@@ -176,12 +181,22 @@ void TMapView::PaintCanvas(QPainter& painter, const QRegion& region)
         }
         if (buffer_.size() != rect.size())
             buffer_ = QImage(rect.size(), QImage::Format_RGB32);
-        painter_.DrawOnBitmap(buffer_, *map, -rect.left(), -rect.top());
+        if (zoom_ == 1.0) {
+            painter_.DrawOnBitmap(buffer_, *map, -rect.left(), -rect.top());
+        } else {
+            // The map area behind these pixels, painted through a scaled painter.
+            const QRect area = QRectF(rect.left() / zoom_, rect.top() / zoom_, rect.width() / zoom_ + 1,
+                                      rect.height() / zoom_ + 1).toAlignedRect();
+            QPainter scaled(&buffer_);
+            scaled.translate(area.left() * zoom_ - rect.left(), area.top() * zoom_ - rect.top());
+            scaled.scale(zoom_, zoom_);
+            painter_.DrawOnBitmap(scaled, area.size(), *map, -area.left(), -area.top());
+        }
         if (!flash.isEmpty()) {
             QPainter overlay(&buffer_);
             overlay.setPen(QPen(Qt::white, FlashPen));
             overlay.setBrush(Qt::NoBrush);
-            overlay.drawRect(flash.translated(-rect.topLeft()));
+            overlay.drawRect(ToCanvas(flash).translated(-rect.topLeft()));
         }
         painter.drawImage(rect.topLeft(), buffer_);
     }
@@ -192,9 +207,9 @@ void TMapView::Invalidate(const QRect& mapRect)
     if (mapRect.isEmpty())
         return;
     if (lockDepth_ > 0)
-        pending_ += mapRect;
+        pending_ += ToCanvas(mapRect);
     else
-        canvas_->update(mapRect);
+        canvas_->update(ToCanvas(mapRect));
 }
 
 void TMapView::LockCanvas() { ++lockDepth_; }
@@ -251,7 +266,7 @@ void TMapView::AnimationTick()
     TMap* map = CurrentMap();
     if (map && !NotReady() && isVisible()) {
         for (const QRect& box : AdvanceAnimation(*map, elapsed, VisibleMapRect()))
-            canvas_->update(box);
+            canvas_->update(ToCanvas(box));
     }
     if (animationEnabled_)
         animationTimer_.start(AnimationIntervalMs);
@@ -300,23 +315,109 @@ void TMapView::RestorePosition()
 
 QPoint TMapView::ScrollPosition() const
 {
-    return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    return ToMap(QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()));
 }
 
 void TMapView::SetScrollPosition(QPoint position)
 {
-    horizontalScrollBar()->setValue(position.x());
-    verticalScrollBar()->setValue(position.y());
+    const QPoint p = ToCanvas(position);
+    horizontalScrollBar()->setValue(p.x());
+    verticalScrollBar()->setValue(p.y());
 }
 
 void TMapView::ScrollBy(int dx, int dy)
 {
-    SetScrollPosition(ScrollPosition() + QPoint(dx, dy));
+    // In pixels, so that a small step still moves a zoomed-out view.
+    auto pixels = [this](int d) {
+        const int p = int(std::lround(d * zoom_));
+        return p == 0 && d != 0 ? (d > 0 ? 1 : -1) : p;
+    };
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + pixels(dx));
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + pixels(dy));
 }
 
 QRect TMapView::VisibleMapRect() const
 {
-    return QRect(ScrollPosition(), viewport()->size());
+    const QPointF origin(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QSize size = viewport()->size();
+    return QRectF(origin / zoom_, QSizeF(size.width() / zoom_, size.height() / zoom_)).toAlignedRect();
+}
+
+// ---- zoom ----
+
+QPoint TMapView::ToMap(QPointF canvasPoint) const
+{
+    return QPoint(int(std::floor(canvasPoint.x() / zoom_)), int(std::floor(canvasPoint.y() / zoom_)));
+}
+
+QPoint TMapView::ToCanvas(QPoint mapPoint) const
+{
+    return QPoint(int(std::lround(mapPoint.x() * zoom_)), int(std::lround(mapPoint.y() * zoom_)));
+}
+
+QRect TMapView::ToCanvas(const QRect& mapRect) const
+{
+    if (zoom_ == 1.0 || mapRect.isEmpty())
+        return mapRect;
+    return QRectF(mapRect.left() * zoom_, mapRect.top() * zoom_, mapRect.width() * zoom_, mapRect.height() * zoom_)
+        .toAlignedRect()
+        .adjusted(-1, -1, 1, 1);
+}
+
+void TMapView::SetZoom(double zoom)
+{
+    SetZoom(zoom, VisibleMapRect().center());
+}
+
+void TMapView::SetZoom(double zoom, QPoint anchor)
+{
+    zoom = std::clamp(zoom, MinZoom, MaxZoom);
+    if (zoom == zoom_)
+        return;
+    // Where the anchor is in the viewport now, in pixels.
+    const QPointF offset = QPointF(anchor) * zoom_ -
+                           QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    zoom_ = zoom;
+    UpdateMaxPos();
+    const QPointF origin = QPointF(anchor) * zoom_ - offset;
+    horizontalScrollBar()->setValue(int(std::lround(origin.x())));
+    verticalScrollBar()->setValue(int(std::lround(origin.y())));
+    canvas_->update();
+    Q_EMIT ZoomChanged(zoom_);
+}
+
+namespace {
+// The zoom steps of Ctrl+plus and Ctrl+minus.
+constexpr double ZoomSteps[] = {0.1, 0.25, 0.33, 0.5, 0.67, 0.75, 0.9, 1.0, 1.1, 1.25, 1.5, 2.0, 3.0, 4.0, 6.0, 8.0};
+} // namespace
+
+void TMapView::ZoomIn()
+{
+    for (const double step : ZoomSteps)
+        if (step > zoom_ + 1e-9) {
+            SetZoom(step);
+            return;
+        }
+}
+
+void TMapView::ZoomOut()
+{
+    for (auto it = std::rbegin(ZoomSteps); it != std::rend(ZoomSteps); ++it)
+        if (*it < zoom_ - 1e-9) {
+            SetZoom(*it);
+            return;
+        }
+}
+
+void TMapView::ZoomToFit()
+{
+    const QPoint max = GetMaxPos(CurrentMap());
+    const QSize area = maximumViewportSize();
+    if (max.x() <= 0 || max.y() <= 0 || area.isEmpty())
+        return;
+    const double fit = std::min(double(area.width()) / (max.x() + 10), double(area.height()) / (max.y() + 10));
+    SetZoom(std::min(1.0, std::floor(fit * 100) / 100), QPoint(0, 0));
+    SetScrollPosition(QPoint(0, 0));
 }
 
 // ---- finding a device ----
@@ -330,7 +431,7 @@ void TMapView::SuperSelectDevice(TDevice* device, bool select)
     scrollTimer_.stop();
     if (flashTimer_.isActive()) {
         flashTimer_.stop();
-        canvas_->update(OutlineRegion(CurrentFlashRect()));
+        canvas_->update(ToCanvas(OutlineRegion(CurrentFlashRect()).boundingRect()));
         flashFrame_ = 0;
     }
     find_ = TFind{};
@@ -338,7 +439,7 @@ void TMapView::SuperSelectDevice(TDevice* device, bool select)
     find_.DeviceId = device->Id;
     find_.Select = select;
     find_.From = ScrollPosition();
-    find_.To = ScrollTargetFor(FullRect(*device), find_.From, viewport()->size());
+    find_.To = ScrollTargetFor(FullRect(*device), find_.From, VisibleMapRect().size());
     if (find_.To != find_.From)
         scrollTimer_.start();
     else
@@ -380,7 +481,8 @@ QRect TMapView::CurrentFlashRect() const
 {
     if (flashFrame_ < 1 || flashFrame_ >= FlashFrames)
         return {};
-    return FlashFrameRect(flashFrame_, find_.Centre, canvas_->size());
+    const QSize mapSize = QSizeF(canvas_->width() / zoom_, canvas_->height() / zoom_).toSize();
+    return FlashFrameRect(flashFrame_, find_.Centre, mapSize);
 }
 
 void TMapView::FlashTick()
@@ -393,7 +495,10 @@ void TMapView::FlashTick()
         canvas_->update();
         return;
     }
-    canvas_->update(previous + OutlineRegion(CurrentFlashRect()));
+    if (zoom_ == 1.0)
+        canvas_->update(previous + OutlineRegion(CurrentFlashRect()));
+    else
+        canvas_->update(ToCanvas((previous + OutlineRegion(CurrentFlashRect())).boundingRect()));
 }
 
 } // namespace corvix

@@ -28,8 +28,10 @@ struct TMapSwitch {
 
 // The scrolling canvas on which the shown map (CurrentMap) is painted
 // ("ScrollBox1" holding the canvas "PaintBox1" and the error indicator
-// "gifError").  Canvas coordinates are map coordinates; the canvas is as
-// large as the map's objects (at least the visible area).  Each paint
+// "gifError").  Canvas pixels are map coordinates times the zoom (a view
+// setting only: map files keep their coordinates); the canvas is as large
+// as the map's objects (at least the visible area).  Scroll positions and
+// visible rectangles are given in map coordinates.  Each paint
 // renders only the exposed area through an off-screen image.
 //
 // The window forwards the monitoring cycle's redraws to LockCanvas,
@@ -97,7 +99,24 @@ public:
 
     QPoint ScrollPosition() const;
     void SetScrollPosition(QPoint position);
+    // By map units (at least one pixel when the delta is not 0).
     void ScrollBy(int dx, int dy);
+
+    // The view scale: 1 shows the map as stored.  Changing it keeps the map
+    // point anchor (default: the centre of the view) where it was.
+    static constexpr double MinZoom = 0.1;
+    static constexpr double MaxZoom = 8.0;
+    double Zoom() const { return zoom_; }
+    void SetZoom(double zoom);
+    void SetZoom(double zoom, QPoint anchor);
+    void ZoomIn();
+    void ZoomOut();
+    // The whole map in view (never larger than 1).
+    void ZoomToFit();
+    // Canvas pixels and map coordinates.
+    QPoint ToMap(QPointF canvasPoint) const;
+    QPoint ToCanvas(QPoint mapPoint) const;
+    QRect ToCanvas(const QRect& mapRect) const;
     // The part of the map in view (map coordinates).
     QRect VisibleMapRect() const;
 
@@ -116,6 +135,7 @@ Q_SIGNALS:
     void BringToFrontRequested();
     // After every full refresh: the window updates its command states.
     void Refreshed();
+    void ZoomChanged(double zoom);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -137,6 +157,7 @@ private:
     IMapInput* input_ = nullptr;
     std::function<bool()> notReady_;
     QImage buffer_;
+    double zoom_ = 1.0;
 
     bool updatingMaxPos_ = false;
     bool restorePending_ = false;

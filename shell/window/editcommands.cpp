@@ -62,6 +62,18 @@ TEditCommands::TEditCommands(TTamrixMainForm& form) : QObject(&form), form_(form
     actConfigLine = Make("actConfigLine", QStringLiteral("Configure &Line..."));
     actConfigLabel = Make("actConfigLabel", QStringLiteral("Configure La&bel..."));
 
+    // Zoom is a view setting: the map keeps its coordinates.
+    actZoomIn = Make("actZoomIn", QStringLiteral("Zoom &In"),
+                     {QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
+    actZoomOut = Make("actZoomOut", QStringLiteral("Zoom &Out"), {QKeySequence(QStringLiteral("Ctrl+-"))});
+    actZoomReset = Make("actZoomReset", QStringLiteral("&Actual Size"), {QKeySequence(QStringLiteral("Ctrl+0"))});
+    actZoomFit = Make("actZoomFit", QStringLiteral("Zoom to &Fit"));
+    TMapView* view = form.MapView();
+    connect(actZoomIn, &QAction::triggered, view, &TMapView::ZoomIn);
+    connect(actZoomOut, &QAction::triggered, view, &TMapView::ZoomOut);
+    connect(actZoomReset, &QAction::triggered, view, [view] { view->SetZoom(1.0); });
+    connect(actZoomFit, &QAction::triggered, view, &TMapView::ZoomToFit);
+
     connect(actViewEditMode, &QAction::triggered, this, &TEditCommands::SwitchEditMode);
     connect(actUndo, &QAction::triggered, this, [this] { UndoCommand(false); });
     connect(actRedo, &QAction::triggered, this, [this] { UndoCommand(true); });
@@ -186,6 +198,8 @@ void TEditCommands::AddToMenus(QMenuBar& bar, QAction* before, QMenu& view)
         UpdateState();
     });
     bar.insertMenu(before, menuEdit_);
+    view.addSeparator();
+    view.addActions({actZoomIn, actZoomOut, actZoomReset, actZoomFit});
     view.addSeparator();
     view.addAction(actViewEditMode);
     UpdateState();

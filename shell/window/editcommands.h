@@ -106,6 +106,10 @@ public:
     QAction* actBind = nullptr;
     QAction* actConfigLine = nullptr;
     QAction* actConfigLabel = nullptr;
+    QAction* actZoomIn = nullptr;
+    QAction* actZoomOut = nullptr;
+    QAction* actZoomReset = nullptr;
+    QAction* actZoomFit = nullptr;
 };
 
 } // namespace corvix

@@ -12,6 +12,9 @@
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QToolTip>
+#include <QWheelEvent>
+
+#include <cmath>
 
 namespace corvix {
 
@@ -20,6 +23,8 @@ namespace {
 constexpr int PageSteps = 19;
 constexpr int PageStepMs = 10;
 constexpr int AutoScrollMs = 10;
+constexpr int WheelStep = 40; // pixels per wheel notch
+constexpr double WheelZoomFactor = 1.25;
 } // namespace
 
 TMapEditController::TMapEditController(TMapView& view, QObject* parent) : QObject(parent), view_(view), viewAlive_(&view)
@@ -76,6 +81,39 @@ void TMapEditController::CanvasMouseRelease(QMouseEvent& event)
 void TMapEditController::CanvasDoubleClick(QMouseEvent& event)
 {
     editor_.DoubleClick(event.position().toPoint(), event.button());
+}
+
+bool TMapEditController::CanvasWheel(QWheelEvent& event)
+{
+    if (NotReady())
+        return true;
+    const QPoint angle = event.angleDelta();
+    const QPoint pixels = event.pixelDelta();
+    QScrollBar* h = view_.horizontalScrollBar();
+    QScrollBar* v = view_.verticalScrollBar();
+    if (event.modifiers().testFlag(Qt::ControlModifier)) {
+        // 1.25 times per wheel notch (120), smoothly for finer devices.
+        const int delta = angle.y() != 0 ? angle.y() : angle.x();
+        if (delta != 0)
+            view_.SetZoom(view_.Zoom() * std::pow(WheelZoomFactor, delta / 120.0), view_.ToMap(event.position()));
+        return true;
+    }
+    if (!pixels.isNull()) {
+        // A touchpad scrolls the map in both directions, by the pixels moved.
+        h->setValue(h->value() - pixels.x());
+        v->setValue(v->value() - pixels.y());
+        return true;
+    }
+    const int notchX = angle.x() * WheelStep / 120, notchY = angle.y() * WheelStep / 120;
+    h->setValue(h->value() - notchX); // a horizontal wheel or tilt
+    if (notchY != 0) {
+        // Without Shift sideways while there is a horizontal bar, else down;
+        // with Shift always down.
+        const bool sideways = !event.modifiers().testFlag(Qt::ShiftModifier) && h->isVisible();
+        QScrollBar* bar = sideways ? h : v;
+        bar->setValue(bar->value() - notchY);
+    }
+    return true;
 }
 
 // ---- keys
@@ -193,7 +231,7 @@ void TMapEditController::SetAutoScroll(bool on)
 
 void TMapEditController::ShowPopup(TEditPopup kind, QPoint mapPoint)
 {
-    Q_EMIT PopupRequested(kind, view_.Canvas()->mapToGlobal(mapPoint));
+    Q_EMIT PopupRequested(kind, view_.Canvas()->mapToGlobal(view_.ToCanvas(mapPoint)));
 }
 
 void TMapEditController::DeviceDefaultAction(TDevice& device) { Q_EMIT DefaultActionRequested(&device); }

@@ -44,6 +44,9 @@ public:
     void CanvasMouseMove(QMouseEvent& event) override;
     void CanvasMouseRelease(QMouseEvent& event) override;
     void CanvasDoubleClick(QMouseEvent& event) override;
+    // Ctrl: zoom about the pointer; otherwise scrolling (touchpads in both
+    // directions, a horizontal wheel sideways).
+    bool CanvasWheel(QWheelEvent& event) override;
 
     // IMapEditorHost
     TMap* EditedMap() override;

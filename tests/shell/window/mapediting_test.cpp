@@ -18,6 +18,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -187,6 +189,52 @@ TEST_F(MapEditing, CopyAndPasteBetweenMapsWithTheKeys)
     Key(Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(other->Devices.Count(), 0);
     EXPECT_TRUE(questions.Questions.isEmpty());
+}
+
+TEST_F(MapEditing, ZoomIsAViewSettingAndTheMouseWorksInMapCoordinates)
+{
+    TMap* demo = CurrentMap();
+    TMapView* view = form_->MapView();
+    TDevice* device = demo->Devices.FindById(8);
+    ASSERT_NE(device, nullptr);
+    const QPoint at(device->Left, device->Top);
+
+    // Ctrl+wheel zooms about the pointer: one notch is 1.25.
+    QWheelEvent wheel(QPointF(100, 100), Canvas()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Canvas(), &wheel);
+    EXPECT_DOUBLE_EQ(view->Zoom(), 1.25);
+    Key(Qt::Key_0, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view->Zoom(), 1.0);
+    Key(Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view->Zoom(), 0.9);
+
+    view->SetZoom(2.0);
+    view->SetScrollPosition(QPoint(0, 0));
+    EXPECT_GE(Canvas()->width(), 2 * device->FullRight());
+    const QPoint pixel = view->ToCanvas(Centre(*device));
+    QTest::mousePress(Canvas(), Qt::LeftButton, {}, pixel);
+    QTest::mouseMove(Canvas(), pixel + QPoint(20, 0));
+    QTest::mouseMove(Canvas(), pixel + QPoint(40, 0));
+    QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, pixel + QPoint(40, 0));
+    EXPECT_TRUE(device->Selected);
+    EXPECT_EQ(QPoint(device->Left, device->Top), at + QPoint(20, 0)); // 40 pixels at 200 %
+
+    // Wheel scrolling: a horizontal wheel sideways, a touchpad both ways.
+    view->SetScrollPosition(QPoint(0, 0));
+    QWheelEvent sideways(QPointF(50, 50), Canvas()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(-120, 0),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Canvas(), &sideways);
+    EXPECT_EQ(view->horizontalScrollBar()->value(), 40);
+    QWheelEvent touchpad(QPointF(50, 50), Canvas()->mapToGlobal(QPointF(50, 50)), QPoint(-10, -30), QPoint(-10, -30),
+                         Qt::NoButton, Qt::NoModifier, Qt::ScrollUpdate, false);
+    QApplication::sendEvent(Canvas(), &touchpad);
+    EXPECT_EQ(view->horizontalScrollBar()->value(), 50);
+    EXPECT_EQ(view->verticalScrollBar()->value(), 30);
+    QWheelEvent down(QPointF(50, 50), Canvas()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                     Qt::NoButton, Qt::ShiftModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Canvas(), &down);
+    EXPECT_EQ(view->verticalScrollBar()->value(), 70);
 }
 
 TEST_F(MapEditing, ShiftF4SwitchesEditModeAndViewModeRefusesChanges)
