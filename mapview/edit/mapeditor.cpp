@@ -501,7 +501,7 @@ void TMapEditor::UpdateHint()
 
 void TMapEditor::StartLine()
 {
-    Checkpoint("MU.TME.actAddLineExecute");
+    Checkpoint("M.TTMF.actAddLineExecute");
     if (host_.NotReady() || !EditMode() || !host_.CheckCanClose())
         return;
     CancelLine();
@@ -566,7 +566,7 @@ void TMapEditor::Cancel()
 
 bool TMapEditor::DeleteSelected(bool ask)
 {
-    Checkpoint("MU.TME.DeleteSelected");
+    Checkpoint("M.TTMF.actDeleteExecute");
     if (drawing_) {
         CancelLine();
         return false;

@@ -61,6 +61,7 @@ TEditCommands::TEditCommands(TTamrixMainForm& form) : QObject(&form), form_(form
     actBind = Make("actBind", QStringLiteral("&Bind"));
     actConfigLine = Make("actConfigLine", QStringLiteral("Configure &Line..."));
     actConfigLabel = Make("actConfigLabel", QStringLiteral("Configure La&bel..."));
+    actSelectLineNode = Make("actSelectLineNode", QStringLiteral("Select Line &Node"), {QKeySequence(Qt::Key_Tab)});
 
     // Zoom is a view setting: the map keeps its coordinates.
     actZoomIn = Make("actZoomIn", QStringLiteral("Zoom &In"),
@@ -112,6 +113,31 @@ TEditCommands::TEditCommands(TTamrixMainForm& form) : QObject(&form), form_(form
             ConfigureObject(*label);
     });
 
+    // Tab steps through the nodes of the selected line (then it moves alone).
+    connect(actSelectLineNode, &QAction::triggered, this, [this, &editor] {
+        if (form_.NotReady())
+            return;
+        if (!fromPopup_)
+            editor.FoundFromSelection();
+        TPolyLine* line = editor.Found().Line;
+        TMap* map = CurrentMap();
+        if (!line || !map || !map->EditMode)
+            return;
+        line->SetActiveNode(line->ActiveNode + 1);
+        form_.MapView()->RepaintDeviceWindow();
+    });
+    connect(controller_, &TMapEditController::UserInput, this, [this] { fromPopup_ = false; });
+    connect(controller_, &TMapEditController::NextNodeRequested, this, [this] {
+        if (actSelectLineNode->isEnabled())
+            actSelectLineNode->trigger();
+    });
+    // F2: the properties of the one selected device.
+    connect(controller_, &TMapEditController::RenameRequested, this, [this] {
+        const TMap* map = CurrentMap();
+        if (map && CountSelectedDevices(map->Devices) == 1)
+            ConfigureObject(*FirstSelectedDevice(map->Devices));
+    });
+
     menuAddDevice_ = new QMenu(QStringLiteral("Add &Device"), &form_);
     menuAddDevice_->setObjectName(QStringLiteral("menuAddDevice"));
     connect(menuAddDevice_, &QMenu::aboutToShow, this, [this] { FillTypeMenu(*menuAddDevice_, true); });
@@ -146,6 +172,8 @@ TEditCommands::TEditCommands(TTamrixMainForm& form) : QObject(&form), form_(form
     popupDevice_->addSeparator();
     popupDevice_->addActions({actCut, actCopy, actDelete});
     popupLine_ = popup("pmLine");
+    popupLine_->addAction(actSelectLineNode);
+    popupLine_->addSeparator();
     popupLine_->addActions({actCut, actCopy, actPaste, actDelete});
     popupLine_->addSeparator();
     popupLine_->addAction(actConfigLine);
@@ -188,7 +216,7 @@ void TEditCommands::AddToMenus(QMenuBar& bar, QAction* before, QMenu& view)
     menuEdit_->addActions({actCut, actCopy, actPaste, actDelete, actSelectAll});
     menuEdit_->addSeparator();
     menuEdit_->addMenu(menuAddDevice_);
-    menuEdit_->addActions({actAddLine, actAddLabel});
+    menuEdit_->addActions({actAddLine, actAddLabel, actSelectLineNode});
     menuEdit_->addSeparator();
     menuEdit_->addActions({actOpenDevice, actConfigDevice});
     menuEdit_->addMenu(menuDeviceType_);
@@ -260,6 +288,7 @@ void TEditCommands::UpdateState()
     menuDeviceType_->setEnabled(devices > 0 && edit);
     actOpenDevice->setEnabled(oneDevice && device->CanOpen());
     actConfigLine->setEnabled(lines == 1);
+    actSelectLineNode->setEnabled(lines == 1 && edit);
 }
 
 // ---- popup menus
@@ -294,8 +323,10 @@ void TEditCommands::ShowPopup(TEditPopup kind, QPoint globalPos)
                           (Config().OnDoubleClickAction == dcaFileExplorer && device.CanOpen());
         menu->setDefaultAction(open ? actOpenDevice : actConfigDevice);
     }
-    if (kind == TEditPopup::Line)
+    if (kind == TEditPopup::Line) {
         actConfigLine->setEnabled(found.Line != nullptr);
+        actSelectLineNode->setEnabled(found.Line != nullptr && CurrentMap() && CurrentMap()->EditMode);
+    }
     fromPopup_ = true;
     lastPopup_ = menu;
     menu->popup(globalPos);

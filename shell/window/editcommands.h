@@ -106,6 +106,7 @@ public:
     QAction* actBind = nullptr;
     QAction* actConfigLine = nullptr;
     QAction* actConfigLabel = nullptr;
+    QAction* actSelectLineNode = nullptr;
     QAction* actZoomIn = nullptr;
     QAction* actZoomOut = nullptr;
     QAction* actZoomReset = nullptr;

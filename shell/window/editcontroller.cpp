@@ -65,6 +65,7 @@ void TMapEditController::MapSwitched()
 void TMapEditController::CanvasMousePress(QMouseEvent& event)
 {
     view_.setFocus(Qt::MouseFocusReason); // the arrow keys and Esc come to the view
+    Q_EMIT UserInput();
     editor_.MousePress(event.position().toPoint(), event.button(), event.modifiers());
 }
 
@@ -125,6 +126,15 @@ bool TMapEditController::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     if (NotReady())
         return false;
+    Q_EMIT UserInput();
+    if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
+        Q_EMIT NextNodeRequested();
+        return true;
+    }
+    if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier) {
+        Q_EMIT RenameRequested();
+        return true;
+    }
     if (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) {
         if (key->modifiers().testFlag(Qt::AltModifier))
             return false;

@@ -77,6 +77,14 @@ Q_SIGNALS:
     void ConfigureRequested(TGrObject* object);
     void DevicesChangedOn(TMap* map);
     void HintChanged(const QString& hint);
+    // F2 on the view: the selected device's properties (name first).
+    void RenameRequested();
+    // A button went down or a key was pressed on the map: a popup menu
+    // chosen before is over.
+    void UserInput();
+    // Tab on the view: the next node of the selected line (Tab would
+    // otherwise move the focus).
+    void NextNodeRequested();
     // The editor changed the map or its selection: command states follow
     // at once (the view's repaint itself is merged on a timer).
     void EditorRepainted();

@@ -118,6 +118,13 @@ TEST_F(MapEditing, DrawTwoDevicesAndALineSaveAndReopen)
     const TPolyLine* line = map->Lines.Get(0);
     ASSERT_EQ(line->Nodes.size(), 2u);
     EXPECT_EQ(QPoint(line->Nodes[1].X, line->Nodes[1].Y), Centre(*hub));
+    // The new line is selected: Tab on the map steps through its nodes.
+    ASSERT_TRUE(line->Selected);
+    QTest::keyClick(form_->MapView(), Qt::Key_Tab);
+    QTest::keyClick(form_->MapView(), Qt::Key_Tab);
+    EXPECT_EQ(line->ActiveNode, 1);
+    QTest::keyClick(form_->MapView(), Qt::Key_Tab);
+    EXPECT_EQ(line->ActiveNode, 0);
 
     const QString file = test::Home() + QStringLiteral("Maps/Drawn.map");
     ASSERT_TRUE(form_->SaveAsFile(file));
