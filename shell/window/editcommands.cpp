@@ -10,6 +10,7 @@
 #include "map/maps.h"
 #include "map/undo.h"
 #include "mapview/mapview.h"
+#include "shell/window/deviceopen.h"
 #include "shell/window/editcontroller.h"
 #include "shell/window/mainform.h"
 
@@ -536,6 +537,8 @@ void TEditCommands::OpenDevice(TDevice& device)
         if (shown.Map)
             form_.SelectMap(shown.Map, shown.IsNew);
         form_.Reset();
+    } else {
+        OpenDeviceAddress(device);
     }
 }
 
