@@ -187,15 +187,16 @@ TEditCommands::TEditCommands(TTamrixMainForm& form) : QObject(&form), form_(form
     if (auto* back = form_.findChild<QAction*>(QStringLiteral("actBack")))
         back->setShortcuts({back->shortcut(), QKeySequence(Qt::Key_Backspace)});
 
+    // Undo, Redo and Save follow the shown map's history.  (The device
+    // refresh after undo, redo and paste is the application core's hook
+    // plus the window refresh these commands run themselves.)
     MapHooks().UpdateEnabled = [this](TMap&) { UpdateState(); };
-    MapHooks().DevicesChanged = [this](TMap&) { form_.RefreshMapView(); };
     UpdateState();
 }
 
 TEditCommands::~TEditCommands()
 {
     MapHooks().UpdateEnabled = {};
-    MapHooks().DevicesChanged = {};
 }
 
 QAction* TEditCommands::Make(const char* name, const QString& text, const QList<QKeySequence>& keys)
