@@ -25,6 +25,7 @@ namespace corvix {
 TEditCommands::TEditCommands(TTamrixMainForm& form) : QObject(&form), form_(form)
 {
     controller_ = new TMapEditController(*form.MapView(), this);
+    controller_->WatchEscape(form);
     controller_->SetNotReady([this] { return form_.NotReady(); });
     controller_->SetStatusSink([this](const QString& text) { form_.Status(text); });
     controller_->SetResetStatus([this] { form_.Reset(); });

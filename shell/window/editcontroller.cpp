@@ -46,12 +46,20 @@ TMapEditController::TMapEditController(TMapView& view, QObject* parent) : QObjec
 
 TMapEditController::~TMapEditController()
 {
+    if (escapeWindow_)
+        escapeWindow_->removeEventFilter(this);
     if (!viewAlive_)
         return;
     view_.removeEventFilter(this);
     view_.Canvas()->removeEventFilter(this);
     if (view_.InputHandler() == this)
         view_.SetInputHandler(nullptr);
+}
+
+void TMapEditController::WatchEscape(QWidget& window)
+{
+    escapeWindow_ = &window;
+    window.installEventFilter(this);
 }
 
 void TMapEditController::MapSwitched()
@@ -126,6 +134,12 @@ bool TMapEditController::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     if (NotReady())
         return false;
+    if (watched == escapeWindow_.data()) {
+        if (key->key() != Qt::Key_Escape || !(editor_.DrawingLine() || editor_.RubberBandActive()))
+            return false;
+        editor_.Cancel();
+        return true;
+    }
     Q_EMIT UserInput();
     if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
         Q_EMIT NextNodeRequested();

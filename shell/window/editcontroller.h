@@ -38,6 +38,9 @@ public:
     void SetLockCheck(std::function<bool()> check) { lockCheck_ = std::move(check); }
     // The shown map changed: a line being drawn on the old one is given up.
     void MapSwitched();
+    // Esc reaching this window (the focus elsewhere) first cancels line
+    // drawing or the rubber band.
+    void WatchEscape(QWidget& window);
 
     // IMapInput
     void CanvasMousePress(QMouseEvent& event) override;
@@ -97,6 +100,7 @@ private:
     void PageTick();
 
     TMapView& view_;
+    QPointer<QWidget> escapeWindow_;
     QPointer<TMapView> viewAlive_; // the window may free the view first
     TMapEditor editor_{*this};
     std::function<bool()> notReady_;

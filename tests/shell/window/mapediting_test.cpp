@@ -109,6 +109,14 @@ TEST_F(MapEditing, DrawTwoDevicesAndALineSaveAndReopen)
     QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, from + QPoint(40, 0));
     EXPECT_EQ(router->Left, 100);
 
+    // Esc cancels a line being drawn (and does not minimise the window).
+    Key(Qt::Key_F3);
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, QPoint(400, 400));
+    ASSERT_EQ(map->Lines.Count(), 1);
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(map->Lines.Count(), 0);
+    EXPECT_FALSE(form_->Minimized());
+
     // F3, two clicks, a right click: a line between the two devices.
     Key(Qt::Key_F3);
     QTest::mouseClick(Canvas(), Qt::LeftButton, {}, Centre(*router));
