@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace corvix;
@@ -75,6 +76,18 @@ protected:
         ASSERT_NE(item, nullptr) << typeName.toStdString();
         item->trigger();
         popup->hide();
+    }
+
+    static TDevice* ByName(TMap& map, const QString& name)
+    {
+        for (const auto& d : map.Devices)
+            if (d->Name.startsWith(name))
+                return d.get();
+        return nullptr;
+    }
+    static bool Bound(const TDevice& hub, const TDevice* d)
+    {
+        return std::find(hub.BoundDevices.begin(), hub.BoundDevices.end(), d) != hub.BoundDevices.end();
     }
 
     static QPoint Centre(const TDevice& d) { return QPoint(d.Left + d.Width / 2, d.Top + d.Height / 2); }
@@ -250,6 +263,43 @@ TEST_F(MapEditing, ZoomIsAViewSettingAndTheMouseWorksInMapCoordinates)
                      Qt::NoButton, Qt::ShiftModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(Canvas(), &down);
     EXPECT_EQ(view->verticalScrollBar()->value(), 70);
+}
+
+TEST_F(MapEditing, AltClickBindsOnlyPastTheLockAndDeleteUnbinds)
+{
+    TMap* demo = CurrentMap();
+    TDevice* hub = ByName(*demo, QStringLiteral("Switch"));
+    TDevice* laptop = ByName(*demo, QStringLiteral("Laptop"));
+    TDevice* pc = ByName(*demo, QStringLiteral("Office PC 1"));
+    ASSERT_TRUE(hub && laptop && pc);
+    ASSERT_TRUE(hub->IsBindType());
+    ASSERT_TRUE(Bound(*hub, pc));
+    ASSERT_FALSE(Bound(*hub, laptop));
+
+    // Changes locked: the Alt-click changes nothing.
+    Config().Lock.Locked = true;
+    Config().Lock.LockMode = TLockSettings::ForbidChanges;
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, Centre(*hub));
+    QTest::mouseClick(Canvas(), Qt::LeftButton, Qt::AltModifier, Centre(*laptop));
+    EXPECT_FALSE(Bound(*hub, laptop));
+    EXPECT_FALSE(NeedSave(*demo));
+
+    Config().Lock.Locked = false;
+    QTest::mouseClick(Canvas(), Qt::LeftButton, Qt::AltModifier, Centre(*laptop));
+    EXPECT_TRUE(Bound(*hub, laptop));
+    EXPECT_TRUE(hub->Selected); // the bind device stays selected
+    EXPECT_TRUE(NeedSave(*demo));
+
+    // Deleting a bound device takes it out of the binding list.
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, Centre(*pc));
+    test::ScriptedQuestions questions;
+    questions.Answer(true);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(demo->Devices.IndexOf(pc), -1);
+    EXPECT_FALSE(Bound(*hub, pc));
+    for (const auto& line : demo->Lines)
+        for (const TNode& node : line->Nodes)
+            EXPECT_NE(node.AttachedDevice, pc);
 }
 
 TEST_F(MapEditing, ShiftF4SwitchesEditModeAndViewModeRefusesChanges)
