@@ -4,6 +4,7 @@
 #include "tests/support/scriptedquestions.h"
 #include "tests/support/testclock.h"
 #include "tests/support/testenv.h"
+#include "tests/support/wait.h"
 
 #include "core/config.h"
 #include "map/devicetypes.h"
@@ -300,6 +301,25 @@ TEST_F(MapEditing, AltClickBindsOnlyPastTheLockAndDeleteUnbinds)
     for (const auto& line : demo->Lines)
         for (const TNode& node : line->Nodes)
             EXPECT_NE(node.AttachedDevice, pc);
+}
+
+TEST_F(MapEditing, PageDownWithOnlyAHorizontalBarScrollsSideways)
+{
+    TMapView* view = form_->MapView();
+    form_->resize(500, 1100);
+    view->RepaintDeviceWindow();
+    ASSERT_TRUE(test::WaitUntil([&] {
+        return view->horizontalScrollBar()->isVisible() && !view->verticalScrollBar()->isVisible();
+    }, 2000));
+    view->SetScrollPosition(QPoint(0, 0));
+    const int step = view->VisibleMapRect().width() / 20;
+    QTest::keyClick(view, Qt::Key_PageDown);
+    // 19 steps on a 10 ms timer: the window stays responsive meanwhile.
+    EXPECT_LT(view->horizontalScrollBar()->value(), 19 * step);
+    ASSERT_TRUE(test::WaitUntil([&] {
+        return view->horizontalScrollBar()->value() >= std::min(19 * step, view->horizontalScrollBar()->maximum());
+    }, 3000));
+    EXPECT_EQ(view->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(MapEditing, ShiftF4SwitchesEditModeAndViewModeRefusesChanges)
