@@ -63,7 +63,6 @@ TEditCommands::TEditCommands(TTamrixMainForm& form) : QObject(&form), form_(form
     actBind = Make("actBind", QStringLiteral("&Bind"));
     actConfigLine = Make("actConfigLine", QStringLiteral("Configure &Line..."));
     actConfigLabel = Make("actConfigLabel", QStringLiteral("Configure La&bel..."));
-    actSelectLineNode = Make("actSelectLineNode", QStringLiteral("Select Line &Node"), {QKeySequence(Qt::Key_Tab)});
 
     // Zoom is a view setting: the map keeps its coordinates.
     actZoomIn = Make("actZoomIn", QStringLiteral("Zoom &In"),
@@ -115,23 +114,12 @@ TEditCommands::TEditCommands(TTamrixMainForm& form) : QObject(&form), form_(form
             ConfigureObject(*label);
     });
 
-    // Tab steps through the nodes of the selected line (then it moves alone).
-    connect(actSelectLineNode, &QAction::triggered, this, [this, &editor] {
-        if (form_.NotReady())
-            return;
-        if (!fromPopup_)
-            editor.FoundFromSelection();
-        TPolyLine* line = editor.Found().Line;
-        TMap* map = CurrentMap();
-        if (!line || !map || !map->EditMode)
-            return;
-        line->SetActiveNode(line->ActiveNode + 1);
-        form_.MapView()->RepaintDeviceWindow();
-    });
     connect(controller_, &TMapEditController::UserInput, this, [this] { fromPopup_ = false; });
+    // Tab steps through the nodes of the selected line (then it moves alone).
     connect(controller_, &TMapEditController::NextNodeRequested, this, [this] {
-        if (actSelectLineNode->isEnabled())
-            actSelectLineNode->trigger();
+        const TMap* map = CurrentMap();
+        if (selectLineNode_ && map && map->EditMode && SelectedLines(map->Lines).size() == 1)
+            selectLineNode_();
     });
     // F2: the properties of the one selected device.
     connect(controller_, &TMapEditController::RenameRequested, this, [this] {
@@ -174,8 +162,6 @@ TEditCommands::TEditCommands(TTamrixMainForm& form) : QObject(&form), form_(form
     popupDevice_->addSeparator();
     popupDevice_->addActions({actCut, actCopy, actDelete});
     popupLine_ = popup("pmLine");
-    popupLine_->addAction(actSelectLineNode);
-    popupLine_->addSeparator();
     popupLine_->addActions({actCut, actCopy, actPaste, actDelete});
     popupLine_->addSeparator();
     popupLine_->addAction(actConfigLine);
@@ -219,7 +205,7 @@ void TEditCommands::AddToMenus(QMenuBar& bar, QAction* before, QMenu& view)
     menuEdit_->addActions({actCut, actCopy, actPaste, actDelete, actSelectAll});
     menuEdit_->addSeparator();
     menuEdit_->addMenu(menuAddDevice_);
-    menuEdit_->addActions({actAddLine, actAddLabel, actSelectLineNode});
+    menuEdit_->addActions({actAddLine, actAddLabel});
     menuEdit_->addSeparator();
     menuEdit_->addActions({actOpenDevice, actConfigDevice});
     menuEdit_->addMenu(menuDeviceType_);
@@ -234,6 +220,15 @@ void TEditCommands::AddToMenus(QMenuBar& bar, QAction* before, QMenu& view)
     view.addSeparator();
     view.addAction(actViewEditMode);
     UpdateState();
+}
+
+void TEditCommands::SetSelectLineNode(QAction* action, std::function<void()> run)
+{
+    selectLineNode_ = std::move(run);
+    if (!action)
+        return;
+    action->setShortcut(QKeySequence(Qt::Key_Tab));
+    popupLine_->insertAction(popupLine_->actions().value(0), action);
 }
 
 QMenu* TEditCommands::Popup(TEditPopup kind) const
@@ -291,7 +286,6 @@ void TEditCommands::UpdateState()
     menuDeviceType_->setEnabled(devices > 0 && edit);
     actOpenDevice->setEnabled(oneDevice && device->CanOpen());
     actConfigLine->setEnabled(lines == 1);
-    actSelectLineNode->setEnabled(lines == 1 && edit);
 }
 
 // ---- popup menus
@@ -326,10 +320,8 @@ void TEditCommands::ShowPopup(TEditPopup kind, QPoint globalPos)
                           (Config().OnDoubleClickAction == dcaFileExplorer && device.CanOpen());
         menu->setDefaultAction(open ? actOpenDevice : actConfigDevice);
     }
-    if (kind == TEditPopup::Line) {
+    if (kind == TEditPopup::Line)
         actConfigLine->setEnabled(found.Line != nullptr);
-        actSelectLineNode->setEnabled(found.Line != nullptr && CurrentMap() && CurrentMap()->EditMode);
-    }
     fromPopup_ = true;
     lastPopup_ = menu;
     menu->popup(globalPos);
@@ -463,10 +455,18 @@ void TEditCommands::AddDevice(int typeId)
     device->UpdateSize();
     map->Devices.UpdateShownAsBound();
     form_.MapView()->RepaintDeviceWindow();
-    if (configure_ && !configure_(&form_, *map, *device, false)) {
-        // Cancelled: the new device goes again.
-        map->Objects().ExtractDevice(device);
+    if (configureNew_) {
+        // The dialog's OK takes the undo snapshot; Cancel: the device goes again.
+        if (!configureNew_(*map, *device)) {
+            if (map->Devices.IndexOf(device) >= 0)
+                map->Objects().ExtractDevice(device);
+            form_.RefreshMapView();
+            UpdateState();
+            return;
+        }
+        UpdateDeviceMap(*device);
         form_.RefreshMapView();
+        UpdateState();
         return;
     }
     UpdateDeviceMap(*device);
@@ -480,14 +480,24 @@ void TEditCommands::AddLabel()
     if (form_.NotReady() || !map || !map->EditMode || !controller_->CheckCanClose())
         return;
     const QPoint at = controller_->Editor().LastPoint();
-    auto label = std::make_unique<TGrLabel>();
-    label->Left = std::max(0, at.x());
-    label->Top = std::max(0, at.y());
-    if (configure_ && !configure_(&form_, *map, *label, false))
-        return;
+    auto created = std::make_unique<TGrLabel>();
+    created->Left = std::max(0, at.x());
+    created->Top = std::max(0, at.y());
     map->Objects().ClearSelected();
-    label->SetSelected(true);
-    map->GrLabels.Add(std::move(label));
+    created->SetSelected(true);
+    // On the map while its dialog is open, so that the dialog's undo
+    // snapshot holds it; Cancel takes it away again.
+    TGrLabel* label = map->GrLabels.Add(std::move(created));
+    map->Devices.UpdateShownAsBound();
+    if (configure_) {
+        if (!configure_(&form_, *map, *label, false)) {
+            if (const int index = map->GrLabels.IndexOf(label); index >= 0)
+                map->GrLabels.Extract(index);
+        }
+        form_.MapView()->RepaintDeviceWindow();
+        UpdateState();
+        return;
+    }
     Changed(*map, false);
 }
 
@@ -557,12 +567,10 @@ bool TEditCommands::ConfigureObject(TGrObject& object)
     TMap* map = CurrentMap();
     if (form_.NotReady() || !map || !configure_)
         return false;
-    const bool viewOnly = !map->EditMode;
-    if (!configure_(&form_, *map, object, viewOnly))
-        return false;
-    if (!viewOnly)
-        Changed(*map, true);
-    return true;
+    // The dialog applies a confirmed change with its own undo snapshot.
+    const bool changed = configure_(&form_, *map, object, !map->EditMode);
+    UpdateState();
+    return changed;
 }
 
 } // namespace corvix

@@ -39,7 +39,13 @@ public:
     // The "&Edit" menu before `before` in the menu bar; the edit-mode
     // switch into `view`.
     void AddToMenus(QMenuBar& bar, QAction* before, QMenu& view);
+    // The dialog takes its own undo snapshot when confirmed.
     void SetConfigure(TConfigure configure) { configure_ = std::move(configure); }
+    // The dialog of a device just added (opens on its name); false: cancelled.
+    using TConfigureNew = std::function<bool(TMap& map, TDevice& device)>;
+    void SetConfigureNewDevice(TConfigureNew configure) { configureNew_ = std::move(configure); }
+    // Select Line Node (Tab on the map and the line menu).
+    void SetSelectLineNode(QAction* action, std::function<void()> run);
     // After every refresh and map switch: enabling, check marks, captions.
     void UpdateState();
     void MapSwitched();
@@ -77,6 +83,8 @@ private:
     TTamrixMainForm& form_;
     TMapEditController* controller_ = nullptr;
     TConfigure configure_;
+    TConfigureNew configureNew_;
+    std::function<void()> selectLineNode_;
     bool fromPopup_ = false;
     int lastTypeId_ = -1;
 
@@ -106,7 +114,6 @@ public:
     QAction* actBind = nullptr;
     QAction* actConfigLine = nullptr;
     QAction* actConfigLabel = nullptr;
-    QAction* actSelectLineNode = nullptr;
     QAction* actZoomIn = nullptr;
     QAction* actZoomOut = nullptr;
     QAction* actZoomReset = nullptr;

@@ -160,6 +160,14 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
     editCommands_ = new TEditCommands(*this);
     if (QMenu* view = findChild<QMenu*>(QStringLiteral("menuView")))
         editCommands_->AddToMenus(*menuBar(), view->menuAction(), *view);
+    editCommands_->SetConfigure(
+        [this](QWidget*, TMap&, TGrObject& object, bool) { return objectCommands_->Configure(object); });
+    editCommands_->SetConfigureNewDevice([this](TMap& map, TDevice& device) {
+        TModalScope modal(*this);
+        return !NotReady() && ConfigureNewDevice(this, map, device, &objectCommands_->Host());
+    });
+    editCommands_->SetSelectLineNode(findChild<QAction*>(QStringLiteral("actSelectLineNode")),
+                                     [this] { objectCommands_->SelectLineNode(); });
     // Registered once: a window made for the language file is built while
     // the list of windows is being walked.
     const auto& windows = LngWindows();

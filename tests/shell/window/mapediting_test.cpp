@@ -18,6 +18,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QMenu>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -61,8 +63,20 @@ protected:
         QTest::keyClick(form_.get(), static_cast<Qt::Key>(key), mods);
     }
 
-    // A right click on the free map area, then an item of its Add Device menu.
-    void AddDeviceAt(QPoint at, const QString& typeName)
+    // Presses OK in the next modal dialog once it is shown.
+    static void AcceptDialogSoon(bool ok = true, int tries = 200)
+    {
+        QTimer::singleShot(0, [ok, tries] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                ok ? dialog->accept() : dialog->reject();
+            else if (tries > 0)
+                AcceptDialogSoon(ok, tries - 1);
+        });
+    }
+
+    // A right click on the free map area, then an item of its Add Device
+    // menu; the new device's dialog is confirmed.
+    void AddDeviceAt(QPoint at, const QString& typeName, bool ok = true)
     {
         QTest::mouseClick(Canvas(), Qt::RightButton, {}, at);
         QMenu* popup = edit_->LastPopup();
@@ -75,6 +89,7 @@ protected:
             if (a->text() == typeName)
                 item = a;
         ASSERT_NE(item, nullptr) << typeName.toStdString();
+        AcceptDialogSoon(ok);
         item->trigger();
         popup->hide();
     }
@@ -169,6 +184,11 @@ TEST_F(MapEditing, UndoRedoAndDeleteKeysThroughTheWindow)
 {
     form_->NewProject();
     TMap* map = CurrentMap();
+    // Cancel in the new device's dialog takes the device away again.
+    AddDeviceAt(QPoint(60, 80), QStringLiteral("Router"), false);
+    EXPECT_EQ(map->Devices.Count(), 0);
+    EXPECT_FALSE(NeedSave(*map));
+
     AddDeviceAt(QPoint(60, 80), QStringLiteral("Router"));
     ASSERT_EQ(map->Devices.Count(), 1);
     EXPECT_TRUE(edit_->actUndo->isEnabled());
