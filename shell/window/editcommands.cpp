@@ -15,6 +15,8 @@
 #include "shell/window/mainform.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -61,6 +63,7 @@ TEditCommands::TEditCommands(TTamrixMainForm& form) : QObject(&form), form_(form
     actOpenDevice = Make("actOpenDevice", QStringLiteral("&Open"));
     actConfigDevice = Make("actConfigDevice", QStringLiteral("Configure &Device..."));
     actBind = Make("actBind", QStringLiteral("&Bind"));
+    actCopyDeviceAddress = Make("actCopyDeviceAddress", QStringLiteral("Copy &Address"));
     actConfigLine = Make("actConfigLine", QStringLiteral("Configure &Line..."));
     actConfigLabel = Make("actConfigLabel", QStringLiteral("Configure La&bel..."));
 
@@ -101,6 +104,12 @@ TEditCommands::TEditCommands(TTamrixMainForm& form) : QObject(&form), form_(form
             ConfigureObject(*device);
     });
     connect(actBind, &QAction::triggered, this, &TEditCommands::ToggleBindingFromMenu);
+    connect(actCopyDeviceAddress, &QAction::triggered, this, [this] {
+        Checkpoint("M.TTMF.actCopyDeviceAddressExecute");
+        const TDevice* device = TargetDevice();
+        if (device && device->HasPingableAddress())
+            QGuiApplication::clipboard()->setText(device->Address);
+    });
     connect(actConfigLine, &QAction::triggered, this, [this, &editor] {
         if (!fromPopup_)
             editor.FoundFromSelection();
@@ -156,7 +165,7 @@ TEditCommands::TEditCommands(TTamrixMainForm& form) : QObject(&form), form_(form
         popupViewMap_->addAction(ping);
     popupViewMap_->addAction(actSelectAll);
     popupDevice_ = popup("pmDevice");
-    popupDevice_->addActions({actOpenDevice, actConfigDevice});
+    popupDevice_->addActions({actOpenDevice, actConfigDevice, actCopyDeviceAddress});
     popupDevice_->addMenu(menuDeviceType_);
     popupDevice_->addAction(actBind);
     popupDevice_->addSeparator();
@@ -285,6 +294,7 @@ void TEditCommands::UpdateState()
     actConfigDevice->setEnabled(oneDevice && edit);
     menuDeviceType_->setEnabled(devices > 0 && edit);
     actOpenDevice->setEnabled(oneDevice && device->CanOpen());
+    actCopyDeviceAddress->setEnabled(oneDevice && device->HasPingableAddress());
     actConfigLine->setEnabled(lines == 1);
 }
 
@@ -301,6 +311,7 @@ void TEditCommands::ShowPopup(TEditPopup kind, QPoint globalPos)
     if (kind == TEditPopup::Device && found.Device) {
         TDevice& device = *found.Device;
         actOpenDevice->setEnabled(device.CanOpen());
+        actCopyDeviceAddress->setEnabled(device.HasPingableAddress());
         TMap* map = CurrentMap();
         const bool edit = map && map->EditMode;
         actConfigDevice->setEnabled(edit);

@@ -112,6 +112,7 @@ public:
     QAction* actOpenDevice = nullptr;
     QAction* actConfigDevice = nullptr;
     QAction* actBind = nullptr;
+    QAction* actCopyDeviceAddress = nullptr;
     QAction* actConfigLine = nullptr;
     QAction* actConfigLabel = nullptr;
     QAction* actZoomIn = nullptr;

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QTimer>
 #include <QMenu>
@@ -207,6 +208,21 @@ TEST_F(MapEditing, UndoRedoAndDeleteKeysThroughTheWindow)
     Key(Qt::Key_Delete);
     EXPECT_EQ(questions.Questions, QStringList{QStringLiteral("Delete selected devices?")});
     EXPECT_EQ(CurrentMap()->Devices.Count(), 0);
+}
+
+TEST_F(MapEditing, DeviceMenuCopiesTheAddressOfTheDeviceUnderThePointer)
+{
+    TMap* demo = CurrentMap();
+    TDevice* laptop = ByName(*demo, QStringLiteral("Laptop"));
+    ASSERT_NE(laptop, nullptr);
+    QTest::mouseClick(Canvas(), Qt::RightButton, {}, Centre(*laptop));
+    QMenu* popup = edit_->LastPopup();
+    ASSERT_EQ(popup, edit_->Popup(TEditPopup::Device));
+    EXPECT_EQ(popup->defaultAction(), edit_->actConfigDevice);
+    ASSERT_TRUE(edit_->actCopyDeviceAddress->isEnabled());
+    edit_->actCopyDeviceAddress->trigger();
+    popup->hide();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), laptop->Address);
 }
 
 TEST_F(MapEditing, CopyAndPasteBetweenMapsWithTheKeys)
