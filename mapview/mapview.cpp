@@ -70,7 +70,7 @@ TMapView::TMapView(QWidget* parent) : QScrollArea(parent)
     connect(errorIndicator_, &TErrorIndicator::Clicked, this, &TMapView::ErrorIndicatorClicked);
     // Canvas coordinates are map coordinates.
     hints_ = new THintController(
-        canvas_, [this](QPoint p) { return NotReady() ? QString() : MapHintAt(CurrentMap(), p); }, this);
+        canvas_, [this](QPoint p) { return NotReady() ? QString() : MapHintAt(CurrentMap(), ToMap(QPointF(p))); }, this);
     hints_->SetPause(Config().HintPause);
 
     throttle_.setSingleShot(true);

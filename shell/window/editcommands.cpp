@@ -179,9 +179,12 @@ TEditCommands::TEditCommands(TTamrixMainForm& form) : QObject(&form), form_(form
     popupLabel_->addSeparator();
     popupLabel_->addAction(actConfigLabel);
 
-    // "Up One Map" also answers Backspace, as the linked devices' hints say.
-    if (auto* back = form_.findChild<QAction*>(QStringLiteral("actBack")))
-        back->setShortcuts({back->shortcut(), QKeySequence(Qt::Key_Backspace)});
+    // "Up One Map" answers Backspace, as the linked devices' hints say.
+    if (auto* back = form_.findChild<QAction*>(QStringLiteral("actBack"))) {
+        QList<QKeySequence> keys = back->shortcuts();
+        if (!keys.contains(QKeySequence(Qt::Key_Backspace)))
+            back->setShortcuts(keys << QKeySequence(Qt::Key_Backspace));
+    }
 
     // Undo, Redo and Save follow the shown map's history.  (The device
     // refresh after undo, redo and paste is the application core's hook
@@ -207,23 +210,37 @@ QAction* TEditCommands::Make(const char* name, const QString& text, const QList<
 
 void TEditCommands::AddToMenus(QMenuBar& bar, QAction* before, QMenu& view)
 {
-    menuEdit_ = new QMenu(QStringLiteral("&Edit"), &bar);
-    menuEdit_->setObjectName(QStringLiteral("menuEdit"));
-    menuEdit_->addActions({actUndo, actRedo});
-    menuEdit_->addSeparator();
-    menuEdit_->addActions({actCut, actCopy, actPaste, actDelete, actSelectAll});
-    menuEdit_->addSeparator();
-    menuEdit_->addMenu(menuAddDevice_);
-    menuEdit_->addActions({actAddLine, actAddLabel});
-    menuEdit_->addSeparator();
-    menuEdit_->addActions({actOpenDevice, actConfigDevice});
-    menuEdit_->addMenu(menuDeviceType_);
-    menuEdit_->addActions({actConfigLine, actConfigLabel});
+    // One Edit menu: the arrange commands may have made it already; these
+    // commands go first in it.
+    menuEdit_ = bar.findChild<QMenu*>(QStringLiteral("menuEdit"), Qt::FindDirectChildrenOnly);
+    const bool existing = menuEdit_ != nullptr;
+    if (!existing) {
+        menuEdit_ = new QMenu(QStringLiteral("&Edit"), &bar);
+        menuEdit_->setObjectName(QStringLiteral("menuEdit"));
+    }
+    QAction* next = menuEdit_->actions().value(0);
+    auto add = [this, next](QAction* action) { menuEdit_->insertAction(next, action); };
+    for (QAction* a : {actUndo, actRedo})
+        add(a);
+    menuEdit_->insertSeparator(next);
+    for (QAction* a : {actCut, actCopy, actPaste, actDelete, actSelectAll})
+        add(a);
+    menuEdit_->insertSeparator(next);
+    add(menuAddDevice_->menuAction());
+    for (QAction* a : {actAddLine, actAddLabel})
+        add(a);
+    menuEdit_->insertSeparator(next);
+    for (QAction* a : {actOpenDevice, actConfigDevice})
+        add(a);
+    add(menuDeviceType_->menuAction());
+    for (QAction* a : {actConfigLine, actConfigLabel})
+        add(a);
     connect(menuEdit_, &QMenu::aboutToShow, this, [this] {
         fromPopup_ = false;
         UpdateState();
     });
-    bar.insertMenu(before, menuEdit_);
+    if (!existing)
+        bar.insertMenu(before, menuEdit_);
     view.addSeparator();
     view.addActions({actZoomIn, actZoomOut, actZoomReset, actZoomFit});
     view.addSeparator();

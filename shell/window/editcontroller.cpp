@@ -36,12 +36,6 @@ TMapEditController::TMapEditController(TMapView& view, QObject* parent) : QObjec
     connect(&autoScroll_, &QTimer::timeout, this, [this] { editor_.AutoScrollTick(); });
     pageTimer_.setInterval(PageStepMs);
     connect(&pageTimer_, &QTimer::timeout, this, &TMapEditController::PageTick);
-    connect(this, &TMapEditController::HintChanged, this, [this](const QString& hint) {
-        // Plain text: a tool tip would read "<b>" in a device name as markup.
-        QWidget* canvas = view_.Canvas();
-        QToolTip::hideText();
-        canvas->setToolTip(hint.isEmpty() ? QString() : Qt::convertFromPlainText(hint, Qt::WhiteSpaceNormal));
-    });
 }
 
 TMapEditController::~TMapEditController()

@@ -79,6 +79,8 @@ Q_SIGNALS:
     void DefaultActionRequested(TDevice* device);
     void ConfigureRequested(TGrObject* object);
     void DevicesChangedOn(TMap* map);
+    // The hint of the object under the pointer changed (the view's hint
+    // controller shows hints of a resting mouse itself).
     void HintChanged(const QString& hint);
     // F2 on the view: the selected device's properties (name first).
     void RenameRequested();

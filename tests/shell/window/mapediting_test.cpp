@@ -22,6 +22,7 @@
 #include <QDialog>
 #include <QTimer>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QTest>
