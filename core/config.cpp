@@ -93,6 +93,7 @@ void LoadGeneral(TMyIniFile& ini, TConfig& c)
     c.PingTimeOut =
         ReadClamped(ini, QStringLiteral("PingTimeOut"), c.PingTimeOut, L::MinPingSeconds, L::MaxPingSeconds);
     c.EasyPingMode = ini.ReadBool(QStringLiteral("EasyPingMode"), c.EasyPingMode);
+    c.EchoRetries = ReadClamped(ini, QStringLiteral("EchoRetries"), c.EchoRetries, 0, L::MaxEchoRetries);
     c.EcomonyPingMode = ini.ReadBool(QStringLiteral("EcomonyPingMode"), c.EcomonyPingMode);
     c.OnDoubleClickAction = ReadInRange(ini, QStringLiteral("OnDoubleClickAction"), c.OnDoubleClickAction, 0,
                                         L::MaxDoubleClickAction, dcaProperties);
@@ -124,6 +125,7 @@ void SaveGeneral(TMyIniFile& ini, const TConfig& c)
     ini.WriteInteger(QStringLiteral("PingPeriod"), c.PingPeriod);
     ini.WriteInteger(QStringLiteral("PingTimeOut"), c.PingTimeOut);
     ini.WriteBool(QStringLiteral("EasyPingMode"), c.EasyPingMode);
+    ini.WriteInteger(QStringLiteral("EchoRetries"), c.EchoRetries);
     ini.WriteBool(QStringLiteral("EcomonyPingMode"), c.EcomonyPingMode);
     ini.WriteInteger(QStringLiteral("OnDoubleClickAction"), c.OnDoubleClickAction);
     ini.WriteBool(QStringLiteral("LaunchOnStartup"), c.LaunchOnStartup);

@@ -32,6 +32,7 @@ struct TConfigLimits {
     static constexpr int MaxTracePeriod = 65535;
     static constexpr int MaxDoubleClickAction = 4;
     static constexpr int MaxLockMode = 2;
+    static constexpr int MaxEchoRetries = 5;      // EchoRetries 0..5
 };
 
 // What a double click on a device does ("OnDoubleClickAction").
@@ -143,6 +144,7 @@ struct TConfig {
     int PingPeriod = 60;  // seconds between check rounds
     int PingTimeOut = 3;  // seconds
     bool EasyPingMode = false; // raw-socket echo instead of the echo service
+    int EchoRetries = 1;  // echoes sent again before a device counts as not answering
     bool EcomonyPingMode = true;
     int OnDoubleClickAction = dcaProperties;
     bool LaunchOnStartup = false;

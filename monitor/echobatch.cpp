@@ -119,12 +119,14 @@ struct LookupBox {
 } // namespace
 
 struct TEchoBatch::Impl {
-    enum State { Resolving, Ready, Waiting, Done };
+    enum State { Resolving, Ready, Waiting, BackingOff, Done };
     struct Request {
         std::unique_ptr<TPingInfo> info;
         std::uint32_t address = kNoAddress;
         Clock::time_point sentAt;
+        Clock::time_point retryAt;
         std::uint16_t sequence = 0;
+        int sends = 0;
         State state = Ready;
     };
 
@@ -133,6 +135,7 @@ struct TEchoBatch::Impl {
     std::vector<Request> requests;
     std::deque<int> ready;   // to be sent, in list order
     std::deque<int> waiting; // sent, in send order (finished ones are skipped)
+    std::deque<int> backingOff; // timed out, to be sent again, in retry-time order
     std::vector<int> bySequence = std::vector<int>(65536, -1);
     int outstanding = 0;
     int remaining = 0;
@@ -341,6 +344,7 @@ struct TEchoBatch::Impl {
             return true;
         }
         r.sentAt = Clock::now();
+        ++r.sends;
         r.sequence = sequence;
         r.state = Waiting;
         bySequence[sequence] = index;
@@ -459,7 +463,40 @@ struct TEchoBatch::Impl {
             if (r.sentAt + timeOut > now)
                 break;
             waiting.pop_front();
-            FinishWith(index, TEchoOutcome::Failed, ipstatus::ReqTimedOut);
+            if (r.sends <= options.Retries)
+                BackOff(index, now);
+            else
+                FinishWith(index, TEchoOutcome::Failed, ipstatus::ReqTimedOut);
+        }
+    }
+
+    // The echo went unanswered and a retry is left: the request waits out
+    // the back-off, then is sent again under a new sequence number (a late
+    // answer to the old one is not taken for the retry's).
+    void BackOff(int index, Clock::time_point now)
+    {
+        Request& r = requests[size_t(index)];
+        --outstanding;
+        bySequence[r.sequence] = -1;
+        r.state = BackingOff;
+        // One back-off for every retry keeps the queue in time order.
+        r.retryAt = now + std::chrono::milliseconds(std::max(0, options.RetryBackOff));
+        backingOff.push_back(index);
+    }
+
+    // Requests whose back-off has passed join the sending queue.
+    void Resume(Clock::time_point now)
+    {
+        while (!backingOff.empty()) {
+            const int index = backingOff.front();
+            Request& r = requests[size_t(index)];
+            if (r.state == BackingOff) {
+                if (r.retryAt > now)
+                    return;
+                r.state = Ready;
+                ready.push_back(index);
+            }
+            backingOff.pop_front();
         }
     }
 
@@ -479,6 +516,13 @@ struct TEchoBatch::Impl {
                 break;
             }
         }
+        for (const int index : backingOff) {
+            const Request& r = requests[size_t(index)];
+            if (r.state == BackingOff) {
+                consider(r.retryAt);
+                break;
+            }
+        }
         if (resolving > 0)
             consider(lookupDeadline);
         return timeOut;
@@ -489,6 +533,7 @@ struct TEchoBatch::Impl {
         while (remaining > 0) {
             if (Readable(stopFd))
                 return;
+            Resume(Clock::now());
             bool blocked = false;
             for (int sent = 0; !ready.empty() && outstanding < options.MaxOutstanding &&
                                sent < std::max(1, options.Burst);

@@ -40,7 +40,9 @@ void EchoVerdict(const TEchoOutcome& outcome, bool& alive, QString& text);
 // carries its own sequence number and a token of this batch, each answer
 // (reply, or an ICMP error quoting the request) is matched to its request by
 // sequence, address and data, and each request times out TimeOut ms after
-// its own send.  At most MaxOutstanding requests wait at once; sending goes
+// its own send.  A request that timed out is sent again, up to Retries times,
+// after a short back-off; it fails only when every echo went unanswered, and
+// is still reported once.  At most MaxOutstanding requests wait at once; sending goes
 // in bursts with the replies drained in between, into a large receive buffer,
 // so that replies are never dropped for lack of room.  Names are resolved on
 // the lookup pool while numeric targets are already on their way.
@@ -48,6 +50,8 @@ class TEchoBatch {
 public:
     struct Options {
         int TimeOut = 3000;        // ms per request, from its send
+        int Retries = 0;           // echoes sent again after a time-out before the request fails
+        int RetryBackOff = 20;     // ms after a time-out before the echo is sent again
         int DataSize = 128;        // data bytes per request, as TICMP sends them
         int MaxOutstanding = 4096; // requests waiting for an answer at once
         int Burst = 64;            // sends between two drains of the socket

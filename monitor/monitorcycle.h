@@ -68,6 +68,7 @@ struct TMonitorSettings {
     int PingTimeOut = 3;  // seconds
     bool EcomonyPingMode = true;
     bool EasyPingMode = false; // "Raw-socket" mode: one raw-socket worker per cycle
+    int EchoRetries = 0;       // echo batch: echoes sent again after a time-out
     bool ExportToBitmap = false;
     bool ExportToGif = false;
 };

@@ -57,6 +57,7 @@ void TPingDispatcher::MultyPing(TPingInfos& infos)
     } else {
         TEchoBatch::Options options;
         options.TimeOut = timeOut;
+        options.Retries = std::clamp(settings.EchoRetries, 0, 5);
         // A check may take the time-out, its name lookup included; an answer
         // that comes later still reaches the cache for the next cycle.
         options.LookupTimeOut = timeOut;

@@ -173,6 +173,7 @@ void TAppCore::ApplySettings()
     settings.PingTimeOut = config.PingTimeOut;
     settings.EcomonyPingMode = config.EcomonyPingMode;
     settings.EasyPingMode = config.EasyPingMode;
+    settings.EchoRetries = config.EchoRetries;
     settings.ExportToBitmap = config.Export.ExportToBitmap;
     settings.ExportToGif = config.Export.ExportToGif;
 }

@@ -171,6 +171,7 @@ void TCfgForm::LoadFromSettings()
     cbMenuForExtCmds_->setChecked(c.MenuForExtCmds);
 
     edPingTimeOut_->setValue(c.PingTimeOut);
+    edEchoRetries_->setValue(c.EchoRetries);
     edPingPeriod_->setMinimum(MinPingPeriod(c.PingTimeOut));
     edPingPeriod_->setValue(c.PingPeriod);
     (c.EasyPingMode ? rbRawSocket_ : rbEchoService_)->setChecked(true);
@@ -236,6 +237,7 @@ void TCfgForm::StoreToSettings()
 
     c.PingPeriod = edPingPeriod_->value();
     c.PingTimeOut = edPingTimeOut_->value();
+    c.EchoRetries = edEchoRetries_->value();
     c.EasyPingMode = rbRawSocket_->isChecked();
     c.EcomonyPingMode = cbEconomyMode_->isChecked();
 

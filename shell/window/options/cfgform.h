@@ -141,6 +141,7 @@ private:
     // Ping
     QSpinBox* edPingPeriod_ = nullptr;
     QSpinBox* edPingTimeOut_ = nullptr;
+    QSpinBox* edEchoRetries_ = nullptr;
     QRadioButton* rbEchoService_ = nullptr;
     QRadioButton* rbRawSocket_ = nullptr;
     QCheckBox* cbEconomyMode_ = nullptr;

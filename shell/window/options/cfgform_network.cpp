@@ -78,6 +78,12 @@ QWidget* TCfgForm::BuildPingPage()
     grid->addWidget(Label(QStringLiteral("lbPingTimeOut"), QStringLiteral("Ping &timeout:"), edPingTimeOut_, page), 1, 0);
     grid->addWidget(edPingTimeOut_, 1, 1);
     grid->addWidget(Label(QStringLiteral("lbPingTimeOutSec"), QStringLiteral("sec."), nullptr, page), 1, 2);
+    edEchoRetries_ = SecondsBox(QStringLiteral("edEchoRetries"), 0, TConfigLimits::MaxEchoRetries, page);
+    grid->addWidget(Label(QStringLiteral("lbEchoRetries"), QStringLiteral("Echo &retries:"), edEchoRetries_, page), 2, 0);
+    grid->addWidget(edEchoRetries_, 2, 1);
+    grid->addWidget(Note(QStringLiteral("lbEchoRetriesNote"),
+                         QStringLiteral("a device is down only when every retry went unanswered"), page),
+                    2, 2, 1, 2);
     grid->setColumnStretch(3, 1);
 
     auto* method = new QGroupBox(QStringLiteral("Echo method"), page);
@@ -105,6 +111,7 @@ QWidget* TCfgForm::BuildPingPage()
     auto* esc = new TEscCloses(page);
     edPingPeriod_->installEventFilter(esc);
     edPingTimeOut_->installEventFilter(esc);
+    edEchoRetries_->installEventFilter(esc);
     return page;
 }
 

@@ -133,6 +133,10 @@ TEST_F(MainWindowWiring, OptionsOkAppliesMonitorSettingsLogonStartAndChecksAtOnc
     const bool shown = WithOptionsDialog([&] { options->trigger(); }, [](TCfgForm& dialog) {
         dialog.findChild<QSpinBox*>(QStringLiteral("edPingTimeOut"))->setValue(4);
         dialog.findChild<QSpinBox*>(QStringLiteral("edPingPeriod"))->setValue(45);
+        QSpinBox* retries = dialog.findChild<QSpinBox*>(QStringLiteral("edEchoRetries"));
+        EXPECT_EQ(retries->value(), 1) << "one retry unless the user chose otherwise";
+        EXPECT_EQ(retries->maximum(), 5);
+        retries->setValue(3);
         dialog.findChild<QCheckBox*>(QStringLiteral("cbEconomyMode"))->setChecked(false);
         dialog.findChild<QCheckBox*>(QStringLiteral("cbLaunchOnStartup"))->setChecked(true);
         dialog.findChild<QPushButton*>(QStringLiteral("btOK"))->click();
@@ -142,6 +146,7 @@ TEST_F(MainWindowWiring, OptionsOkAppliesMonitorSettingsLogonStartAndChecksAtOnc
     const TMonitorSettings& settings = core_->Monitor().Settings();
     EXPECT_EQ(settings.PingPeriod, 45);
     EXPECT_EQ(settings.PingTimeOut, 4);
+    EXPECT_EQ(settings.EchoRetries, 3);
     EXPECT_FALSE(settings.EcomonyPingMode);
     // A new cycle started with the new settings, without waiting a period.
     ASSERT_TRUE(CycleDone());
@@ -149,6 +154,7 @@ TEST_F(MainWindowWiring, OptionsOkAppliesMonitorSettingsLogonStartAndChecksAtOnc
     EXPECT_TRUE(test::ReadFile(AutostartFileName()).contains(QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8()));
     const QByteArray ini = test::ReadFile(test::Home() + QStringLiteral("Corvix.ini"));
     EXPECT_TRUE(ini.contains("PingPeriod=45")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("EchoRetries=3")) << ini.toStdString();
     EXPECT_NE(form_->StatusPanel(0)->text(), GetItem(QStringLiteral("Configuring")));
 }
 
