@@ -103,8 +103,7 @@ TEchoBatchThread::TEchoBatchThread(std::vector<std::unique_ptr<TPingInfo>> infos
 
 void TEchoBatchThread::Execute(const TStopSignal& stop)
 {
-    if (!stop.StartDelay())
-        return;
+    // No start delay: the batch is one thread that paces its own sends.
     // The verdicts of each round go to the main thread in one event.
     std::vector<TPingReporter::TVerdict> verdicts;
     TEchoBatch batch(options_, [&](std::unique_ptr<TPingInfo> info, const TEchoOutcome& outcome) {

@@ -12,7 +12,8 @@ namespace corvix {
 // The jobs the ping dispatcher runs on its worker groups.  Each hands every
 // request it took back exactly once through the reporter, unless the group
 // is stopped first (the program closes): then the rest are freed unreported.
-// Every job begins with the start delay.
+// The plug-in and raw-socket jobs begin with the start delay; the echo
+// batch starts at once (it is one thread and paces its own sends).
 
 // How long a worker waits for one name lookup.
 inline constexpr int kPingLookupTimeOutMs = 10000;

@@ -29,8 +29,8 @@ public:
     TCancelEvent* Cancel() const;
     // Sleeps ms milliseconds unless the group stops first; false when stopped.
     bool Sleep(int ms) const;
-    // The start delay of every worker: 50 to 149 ms, so that a batch of
-    // workers does not start all at once.
+    // The start delay of the plug-in and raw-socket workers: 50 to 149 ms,
+    // so that many workers do not start all at once.
     bool StartDelay() const;
 
 private:

@@ -61,7 +61,7 @@ public:
 struct CycleFigures {
     qint64 ms = 0;
     qint64 collectMs = 0;     // PingAll: collecting the requests and handing them over
-    qint64 firstReportMs = 0; // the first verdict on the main thread (after the start delay)
+    qint64 firstReportMs = 0; // the first verdict on the main thread
     int peakThreads = 0;
     int up = 0;
 };
@@ -162,15 +162,15 @@ int main(int argc, char** argv)
         std::printf("%8d %12lld %8d %10d %12ld %8lld %12d %8.2f\n", n, cycle.ms,
                     cycle.up, cycle.peakThreads, hwm, fpingMs, fpingAlive,
                     fpingMs > 0 ? double(cycle.ms) / double(fpingMs) : 0.0);
-        std::printf("         (cycle: requests collected in %lld ms, first verdict at %lld ms after the"
-                    " start delay of 50-149 ms, last verdict %lld ms after the first)\n",
+        std::printf("         (cycle: requests collected in %lld ms, first verdict at %lld ms,"
+                    " last verdict %lld ms after the first)\n",
                     cycle.collectMs, cycle.firstReportMs,
                     cycle.ms - cycle.firstReportMs);
         if (fpingMs >= 0)
             std::printf("         (fping -c 1 -t %d -i %s -q -f <targets>; ratio = cycle / fping)\n",
                         kTimeOutSeconds * 1000, qPrintable(interval));
         else
-            std::printf("         (fping not available)\n");
+            std::printf("         (fping not available: no ratio; bash scripts/deps.sh --bench installs it)\n");
     }
     return 0;
 }

@@ -28,6 +28,9 @@
 
 #include <signal.h>
 
+#include <algorithm>
+#include <limits>
+
 using namespace corvix;
 using test::WaitUntil;
 
@@ -181,6 +184,26 @@ TEST_F(Monitoring, DeviceOfAMissingPluginIsShownNotChecked)
     EXPECT_TRUE(test::ReadFile(test::Home() + QStringLiteral("Corvix.ini")).contains("Plugin=Gone\\Gone.so"));
 }
 
+// The echo batch starts at once: a cycle of one loopback echo takes a few
+// milliseconds, never the 50 ms or more that a start delay would add.  The
+// fastest of a few cycles counts, so a busy machine does not decide.
+TEST_F(Monitoring, EchoCycleStartsWithoutDelay)
+{
+    TMonitor& monitor = Start(Settings("Gone\\Gone.so"));
+    TDevice* server = Find(QStringLiteral("Pinged server"));
+    ASSERT_TRUE(server);
+    ASSERT_TRUE(CycleDone(monitor, 15000));
+    qint64 fastest = std::numeric_limits<qint64>::max();
+    for (int cycle = 0; cycle < 5; ++cycle) {
+        QElapsedTimer took;
+        took.start();
+        monitor.PingNow();
+        ASSERT_TRUE(WaitUntil([&] { return monitor.PingCount() == 0; }, 15000));
+        fastest = std::min(fastest, took.elapsed());
+        EXPECT_TRUE(server->Status.Alive) << server->Status.Text.toStdString();
+    }
+    EXPECT_LT(fastest, 50) << "the fastest of five cycles over 127.0.0.1, in ms";
+}
 
 // SIGTERM while a check hangs: the program ends normally instead of
 // unloading the library under the running call.
