@@ -3,6 +3,7 @@
 #include "monitor/addresscache.h"
 #include "monitor/addresscachelookup.h"
 #include "monitor/addresscachepool.h"
+#include "monitor/icmp6.h"
 #include "monitor/icmppacket.h"
 #include "monitor/icmpreceive.h"
 #include "monitor/ipstatus.h"
@@ -123,6 +124,8 @@ struct TEchoBatch::Impl {
     struct Request {
         std::unique_ptr<TPingInfo> info;
         std::uint32_t address = kNoAddress;
+        bool v6 = false; // an ICMPv6 echo to address6
+        in6_addr address6{};
         Clock::time_point sentAt;
         Clock::time_point retryAt;
         std::uint16_t sequence = 0;
@@ -146,6 +149,9 @@ struct TEchoBatch::Impl {
 
     UniqueFd socket;
     bool datagram = true;
+    UniqueFd socket6; // opened with the first IPv6 target
+    bool raw6 = false;
+    bool tried6 = false;
     std::uint16_t identifier = 0; // ours on a raw socket; the kernel's on a ping socket
     std::uint16_t nextSequence = 0;
     QByteArray token;
@@ -205,7 +211,27 @@ struct TEchoBatch::Impl {
         if (index < 0)
             return -1;
         const Request& r = requests[size_t(index)];
-        return r.state == Waiting && r.address == address ? index : -1;
+        return r.state == Waiting && !r.v6 && r.address == address ? index : -1;
+    }
+
+    int Waiter6(std::uint16_t sequence, const in6_addr& address) const
+    {
+        const int index = bySequence[sequence];
+        if (index < 0)
+            return -1;
+        const Request& r = requests[size_t(index)];
+        return r.state == Waiting && r.v6 && IN6_ARE_ADDR_EQUAL(&r.address6, &address) ? index : -1;
+    }
+
+    // The ICMPv6 socket, opened once per batch as the transport allows.
+    bool Open6()
+    {
+        if (!tried6) {
+            tried6 = true;
+            socket6 = OpenEcho6Socket(options.Transport != TIcmpTransport::Raw,
+                                      options.Transport != TIcmpTransport::Datagram, raw6);
+        }
+        return socket6.Valid();
     }
 
     bool DataMatches(int index, std::span<const std::uint8_t> data, bool prefixOnly)
@@ -237,6 +263,17 @@ struct TEchoBatch::Impl {
         for (int i = 0; i < int(requests.size()); ++i) {
             Request& r = requests[size_t(i)];
             const QString& text = r.info->ResolvedAddress;
+            if (const auto six = ParseIPv6Target(text)) {
+                if (!Open6()) {
+                    FinishWith(i, TEchoOutcome::Failed, ipstatus::GeneralFailure);
+                    continue;
+                }
+                r.v6 = true;
+                r.address6 = *six;
+                r.state = Ready;
+                ready.push_back(i);
+                continue;
+            }
             if (const auto number = ParseIPv4(text)) {
                 r.address = *number;
                 if (r.address == kNoAddress) {
@@ -319,17 +356,26 @@ struct TEchoBatch::Impl {
         while (bySequence[sequence] >= 0)
             ++sequence; // outstanding requests are far fewer than sequence numbers
         const std::vector<std::uint8_t>& data = RequestData(index);
-        BuildEchoRequest(identifier, sequence, data, packet);
-
         sockaddr_in destination{};
-        destination.sin_family = AF_INET;
-        destination.sin_addr.s_addr = r.address;
+        sockaddr_in6 destination6{};
+        if (r.v6) {
+            BuildEcho6Request(identifier, sequence, data, packet);
+            destination6.sin6_family = AF_INET6;
+            destination6.sin6_addr = r.address6;
+        } else {
+            BuildEchoRequest(identifier, sequence, data, packet);
+            destination.sin_family = AF_INET;
+            destination.sin_addr.s_addr = r.address;
+        }
         const auto send = [&] {
+            if (r.v6)
+                return ::sendto(socket6.Get(), packet.data(), packet.size(), MSG_DONTWAIT,
+                                reinterpret_cast<const sockaddr*>(&destination6), sizeof destination6);
             return ::sendto(socket.Get(), packet.data(), packet.size(), MSG_DONTWAIT,
                             reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
         };
         ssize_t sent = send();
-        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != ENOBUFS) {
+        if (!r.v6 && sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != ENOBUFS) {
             // A router's answer to an earlier request leaves its error pending
             // on the socket, and the next send fails with it: that answer
             // belongs to the earlier request, and this one is sent again.
@@ -430,9 +476,42 @@ struct TEchoBatch::Impl {
         ::getsockopt(socket.Get(), SOL_SOCKET, SO_ERROR, &pending, &length);
     }
 
-    // Reads everything waiting on the socket.
+    // Echo replies on the ICMPv6 socket; both kinds read the ICMPv6
+    // message without the IP header, and a ping socket sees only replies to
+    // its own identifier.
+    void Drain6()
+    {
+        if (!socket6.Valid())
+            return;
+        bool errorRead = false;
+        for (;;) {
+            sockaddr_in6 source{};
+            socklen_t length = sizeof source;
+            const ssize_t size = ::recvfrom(socket6.Get(), buffer.data(), buffer.size(), MSG_DONTWAIT,
+                                            reinterpret_cast<sockaddr*>(&source), &length);
+            if (size < 0) {
+                // A pending socket error is cleared by the read that reports it.
+                if (errno == EAGAIN || errno == EWOULDBLOCK || errorRead)
+                    return;
+                errorRead = true;
+                continue;
+            }
+            const auto now = Clock::now();
+            const std::span<const std::uint8_t> icmp(buffer.data(), size_t(size));
+            if (icmp.size() < kIcmpHeaderSize || icmp[0] != kIcmp6EchoReply)
+                continue;
+            if (raw6 && EchoIdentifier(icmp) != identifier)
+                continue;
+            const int index = Waiter6(EchoSequence(icmp), source.sin6_addr);
+            if (index >= 0 && DataMatches(index, icmp.subspan(kIcmpHeaderSize), false))
+                Replied(index, now);
+        }
+    }
+
+    // Reads everything waiting on the sockets.
     void Drain(bool errors)
     {
+        Drain6();
         if (datagram && errors)
             ReadErrorQueue();
         for (;;) {
@@ -555,13 +634,14 @@ struct TEchoBatch::Impl {
             if (!blocked && !ready.empty() && outstanding < options.MaxOutstanding)
                 continue; // the next burst
 
-            pollfd p[3] = {{socket.Get(), short(POLLIN | (blocked ? POLLOUT : 0)), 0},
+            pollfd p[4] = {{socket.Get(), short(POLLIN | (blocked ? POLLOUT : 0)), 0},
                            {stopFd, POLLIN, 0},
-                           {lookups ? lookups->fd.Get() : -1, POLLIN, 0}};
+                           {lookups ? lookups->fd.Get() : -1, POLLIN, 0},
+                           {socket6.Get(), short(POLLIN | (blocked ? POLLOUT : 0)), 0}};
             int timeOut = PollTimeOut(now);
             if (blocked)
                 timeOut = timeOut < 0 ? 10 : std::min(timeOut, 10); // ENOBUFS gives no POLLOUT
-            if (::poll(p, 3, timeOut) < 0 && errno != EINTR)
+            if (::poll(p, 4, timeOut) < 0 && errno != EINTR)
                 return;
         }
     }

@@ -1,7 +1,7 @@
 // Monitoring through TAppCore on a simulated lossy network: a namespace of
-// the test's own answers every address of 10.79.0.0/16 (a "local" route on
-// its loopback), nftables drops a share of its echo replies at random, and
-// 10.79.1.0/24 never answers.  The program's threads run inside it: the
+// the test's own answers every address of 10.79.0.0/16 and fd79::/48 (a
+// "local" route on its loopback), nftables drops a share of its echo replies
+// at random, and 10.79.1.0/24 and fd79:0:0:1::/64 never answer.  The program's threads run inside it: the
 // main thread enters the namespace before the program starts, and the
 // threads it starts inherit it.
 
@@ -62,7 +62,7 @@ private:
     bool entered_ = false;
 };
 
-QByteArray Map()
+QByteArray Map(const QList<QByteArray>& addresses)
 {
     QByteArray map;
     const auto add = [&](int id, const QByteArray& address) {
@@ -71,11 +71,19 @@ QByteArray Map()
                QByteArray::number(20 + (id / 10) * 60) + "\n Group=2\n ID=" + QByteArray::number(id) +
                "\n Address=" + address + "\n";
     };
-    for (int i = 0; i < kAnswering; ++i)
-        add(i, "10.79.0." + QByteArray::number(i + 1));
-    for (int i = 0; i < kSilent; ++i)
-        add(kAnswering + i, "10.79.1." + QByteArray::number(i + 1));
+    for (int i = 0; i < addresses.size(); ++i)
+        add(i, addresses[i]);
     return map;
+}
+
+QList<QByteArray> LossyAddresses()
+{
+    QList<QByteArray> addresses;
+    for (int i = 0; i < kAnswering; ++i)
+        addresses << "10.79.0." + QByteArray::number(i + 1);
+    for (int i = 0; i < kSilent; ++i)
+        addresses << "10.79.1." + QByteArray::number(i + 1);
+    return addresses;
 }
 
 bool Nft(const QString& ns, const QByteArray& rules, QString& error)
@@ -107,22 +115,28 @@ protected:
         ASSERT_TRUE(net_.Ip(ns_, {QStringLiteral("route"), QStringLiteral("add"), QStringLiteral("local"),
                                   QStringLiteral("10.79.0.0/16"), QStringLiteral("dev"), QStringLiteral("lo")}))
             << net_.LastError().toStdString();
+        ASSERT_TRUE(net_.Ip(ns_, {QStringLiteral("-6"), QStringLiteral("route"), QStringLiteral("add"),
+                                  QStringLiteral("local"), QStringLiteral("fd79::/48"), QStringLiteral("dev"),
+                                  QStringLiteral("lo")}))
+            << net_.LastError().toStdString();
         ASSERT_TRUE(net_.Sysctl(ns_, QStringLiteral("net/ipv4/icmp_ratelimit"), QStringLiteral("0")));
-        // 5 % of the echo replies are lost; the silent prefix never answers.
+        ASSERT_TRUE(net_.Sysctl(ns_, QStringLiteral("net/ipv6/icmp/ratelimit"), QStringLiteral("0")));
+        // 5 % of the echo replies are lost; the silent prefixes never answer.
         QString error;
         ASSERT_TRUE(Nft(ns_,
                         "table inet corvixloss {\n"
                         " chain out { type filter hook output priority 0;"
-                        " icmp type echo-reply numgen random mod 100 < 5 drop; }\n"
+                        " icmp type echo-reply numgen random mod 100 < 5 drop;"
+                        " icmpv6 type echo-reply numgen random mod 100 < 5 drop; }\n"
                         " chain in { type filter hook input priority 0;"
-                        " ip daddr 10.79.1.0/24 icmp type echo-request drop; }\n"
+                        " ip daddr 10.79.1.0/24 icmp type echo-request drop;"
+                        " ip6 daddr fd79:0:0:1::/64 icmpv6 type echo-request drop; }\n"
                         "}\n",
                         error))
             << error.toStdString();
 
         QDir(test::Home()).removeRecursively();
         QDir().mkpath(test::Home());
-        ASSERT_TRUE(test::WriteFile(test::Home() + QStringLiteral("Maps/Lossy.map"), Map()));
     }
     void TearDown() override
     {
@@ -132,12 +146,14 @@ protected:
         entered_.reset();
     }
 
-    TMonitor& Start(const QByteArray& retries)
+    TMonitor& Start(const QList<QByteArray>& addresses, const QByteArray& retries)
     {
+        EXPECT_TRUE(test::WriteFile(test::Home() + QStringLiteral("Maps/Lossy.map"), Map(addresses)));
         EXPECT_TRUE(test::WriteFile(test::Home() + QStringLiteral("Corvix.ini"),
                                     "[Config]\nPingPeriod=600\nPingTimeOut=1\nEchoRetries=" + retries +
                                         "\nMapFile=Maps\\Lossy.map\n[Device0]\nID=2\nName=Server\nPollMode=2\n"));
-        entered_ = std::make_unique<EnteredNamespace>(ns_);
+        if (!entered_)
+            entered_ = std::make_unique<EnteredNamespace>(ns_);
         EXPECT_TRUE(entered_->Entered());
         core_ = std::make_unique<TAppCore>();
         core_->Start({});
@@ -164,7 +180,7 @@ protected:
 // only after the time-out of the first echo and of every retry.
 TEST_F(LossyNetwork, RetriesKeepAnsweringHostsUpAndSilentOnesDown)
 {
-    TMonitor& monitor = Start("3");
+    TMonitor& monitor = Start(LossyAddresses(), "3");
     const std::vector<TDevice*> devices = Devices();
     ASSERT_EQ(int(devices.size()), kAnswering + kSilent);
 
@@ -196,6 +212,42 @@ TEST_F(LossyNetwork, RetriesKeepAnsweringHostsUpAndSilentOnesDown)
         }
         EXPECT_EQ(falseDowns, 0) << "cycle " << cycle;
     }
+}
+
+// IPv6 literals are checked by ICMPv6 echo in the same cycle as IPv4
+// addresses: answering ones up, silent ones down after the time-out, and
+// their states come back from Status.dat at the next start.
+TEST_F(LossyNetwork, Ipv6TargetsAreMonitoredLikeIpv4Ones)
+{
+    const QList<QByteArray> addresses = {"::1", "fd79::5", "[fd79::6]", "10.79.0.9", "fd79:0:0:1::5"};
+    TMonitor& monitor = Start(addresses, "2");
+    const std::vector<TDevice*> devices = Devices();
+    ASSERT_EQ(devices.size(), size_t(addresses.size()));
+    for (TDevice* d : devices)
+        d->Status.Alive = d->Address.startsWith(QStringLiteral("fd79:0:0:1::"));
+    const qint64 started = SystemClock().NowMs();
+    monitor.PingNow();
+    ASSERT_TRUE(test::WaitUntil(
+        [&] { return monitor.PingCount() == 0 && monitor.LastPingMs() >= started - 1000; }, 30000));
+    for (TDevice* d : devices) {
+        SCOPED_TRACE(d->Address.toStdString());
+        if (d->Address.startsWith(QStringLiteral("fd79:0:0:1::"))) {
+            EXPECT_FALSE(d->Status.Alive);
+            EXPECT_EQ(d->Status.Text, QStringLiteral("Request timed out"));
+        } else {
+            EXPECT_TRUE(d->Status.Alive) << d->Status.Text.toStdString();
+            EXPECT_TRUE(d->Status.Text.startsWith(QStringLiteral("Received 128 bytes in")))
+                << d->Status.Text.toStdString();
+        }
+    }
+
+    // The next start shows the saved states before any check.
+    core_->Release();
+    core_.reset();
+    Start(addresses, "2");
+    for (TDevice* d : Devices())
+        EXPECT_EQ(d->Status.Alive, !d->Address.startsWith(QStringLiteral("fd79:0:0:1::")))
+            << d->Address.toStdString();
 }
 
 } // namespace

@@ -79,14 +79,17 @@ TEST(EchoVerdict, TextsOfTheSingleRequestWorker)
 
 class EchoBatchLoopback : public ::testing::TestWithParam<TIcmpTransport> {};
 
-// 127.0.0.0/8 answers on every address: each request comes back once, with
-// the reply of its own address, also with more targets than may wait at once.
+// 127.0.0.0/8 and ::1 answer: each request comes back once, with the reply
+// of its own address, also with more targets than may wait at once.
 TEST_P(EchoBatchLoopback, EveryTargetAnsweredExactlyOnce)
 {
     QStringList addresses;
     for (int i = 0; i < 1500; ++i)
         addresses.append(QStringLiteral("127.%1.%2.%3").arg(1 + i / 65536).arg(i / 256 % 256).arg(i % 256));
     addresses.append(QStringLiteral("127.1")); // classic short form of 127.0.0.1
+    // IPv6 loopback through the ICMPv6 socket of the same transport, in the same batch.
+    addresses.append(QStringLiteral("::1"));
+    addresses.append(QStringLiteral("[0:0::1]"));
     const QString reason = test::RunWithTransport(GetParam(), [&] {
         TEchoBatch::Options options;
         options.Transport = GetParam();
