@@ -9,7 +9,7 @@ PACKAGES=(
     libcurl4-openssl-dev libgif-dev
     libgtest-dev googletest libbenchmark-dev
     python3 python3-pyftpdlib python3-aiosmtpd
-    iproute2
+    iproute2 nftables
     xvfb xauth
 )
 if [[ "${1:-}" == "--bench" ]]; then
