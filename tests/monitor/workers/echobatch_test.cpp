@@ -137,7 +137,9 @@ TEST(EchoBatch, UnresolvableTextsAreIncorrectAddressesWithoutLookups)
 class EchoBatchRouted : public ::testing::TestWithParam<TIcmpTransport> {};
 
 // A host behind the router answers, the router answers for an unreachable
-// network, and a dropped target times out after its own time-out.
+// network, and a dropped target times out after its own time-out and that of
+// each retry; a router's answer is a verdict at once, never retried, and every
+// request is reported once.
 TEST_P(EchoBatchRouted, RouterAnswersAndSilentDrops)
 {
     test::RoutedNetwork net;
@@ -151,6 +153,7 @@ TEST_P(EchoBatchRouted, RouterAnswersAndSilentDrops)
         TEchoBatch::Options options;
         options.Transport = GetParam();
         options.TimeOut = 700;
+        options.Retries = 2;
         const auto start = std::chrono::steady_clock::now();
         verdicts = RunBatch({test::RoutedNetwork::kHost, test::RoutedNetwork::kUnreachable,
                              test::RoutedNetwork::kDropped, QStringLiteral("127.0.0.1")},
@@ -167,7 +170,8 @@ TEST_P(EchoBatchRouted, RouterAnswersAndSilentDrops)
     const auto& dropped = verdicts[test::RoutedNetwork::kDropped];
     EXPECT_FALSE(dropped.alive);
     EXPECT_EQ(dropped.text, "Request timed out");
-    EXPECT_GE(elapsed, std::chrono::milliseconds(700)); // never before the time-out
+    // Never before the time-outs of the echo and its two retries, with the back-offs.
+    EXPECT_GE(elapsed, std::chrono::milliseconds(3 * 700 + 2 * TEchoBatch::Options{}.RetryBackOff));
     for (const auto& [address, v] : verdicts)
         EXPECT_EQ(v.reports, 1) << address.toStdString();
 }
