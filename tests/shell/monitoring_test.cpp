@@ -189,7 +189,11 @@ TEST_F(Monitoring, DeviceOfAMissingPluginIsShownNotChecked)
 // fastest of a few cycles counts, so a busy machine does not decide.
 TEST_F(Monitoring, EchoCycleStartsWithoutDelay)
 {
-    TMonitor& monitor = Start(Settings("Gone\\Gone.so"));
+    ASSERT_TRUE(test::WriteFile(test::Home() + QStringLiteral("Maps/Test.map"),
+                                "[Device0]\n Name=Pinged server\n Left=20\n Top=20\n Group=2\n ID=0\n"
+                                " Address=127.0.0.1\n"));
+    TMonitor& monitor = Start("[Config]\nPingPeriod=60\nPingTimeOut=1\nMapFile=Maps\\Test.map\n"
+                              "[Device0]\nID=2\nName=Server\nPollMode=2\n");
     TDevice* server = Find(QStringLiteral("Pinged server"));
     ASSERT_TRUE(server);
     ASSERT_TRUE(CycleDone(monitor, 15000));
@@ -203,6 +207,8 @@ TEST_F(Monitoring, EchoCycleStartsWithoutDelay)
         EXPECT_TRUE(server->Status.Alive) << server->Status.Text.toStdString();
     }
     EXPECT_LT(fastest, 50) << "the fastest of five cycles over 127.0.0.1, in ms";
+    const QStringList errors = ErrorList().TakeErrors();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
 // SIGTERM while a check hangs: the program ends normally instead of
