@@ -1,0 +1,277 @@
+#include "notify/ui/notificationform.h"
+
+#include "core/checkpoint.h"
+#include "core/strholder.h"
+#include "core/ui/formtranslator.h"
+#include "core/userinterface.h"
+#include "map/device.h"
+#include "map/devicetypes.h"
+#include "notify/ui/dialogparts.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace corvix {
+
+namespace {
+
+QPushButton* Button(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+} // namespace
+
+TNotificationForm::TNotificationForm(TNotificationConfig& config, TNotifyDialogHooks hooks, TRuleScope scope,
+                                     QWidget* parent)
+    : QDialog(parent), config_(config), hooks_(std::move(hooks)), scope_(scope)
+{
+    setObjectName(QStringLiteral("NotificationForm"));
+    setWindowTitle(QStringLiteral("Event Notification Service (E.N.S.)"));
+    auto* group = new QGroupBox(QStringLiteral("Notifications list"), this);
+    group->setObjectName(QStringLiteral("gbNotifications"));
+    lbNotifications_ = new QListWidget(group);
+    lbNotifications_->setObjectName(QStringLiteral("lbNotifications"));
+    auto* when = new QLabel(QStringLiteral("&When"), group);
+    when->setObjectName(QStringLiteral("lbWhen"));
+    when->setBuddy(lbNotifications_);
+    lbNotFound_ = new QLabel(QStringLiteral("Red - device not found and not notified"), group);
+    lbNotFound_->setObjectName(QStringLiteral("lbNotFound"));
+    lbNotFound_->setStyleSheet(QStringLiteral("color: red"));
+
+    auto* add = Button(QStringLiteral("btAdd"), QStringLiteral("&Add"), group);
+    btDelete_ = Button(QStringLiteral("btDelete"), QStringLiteral("&Delete"), group);
+    btEdit_ = Button(QStringLiteral("btEdit"), QStringLiteral("&Edit"), group);
+    btUp_ = Button(QStringLiteral("btUp"), QStringLiteral("&Up"), group);
+    btDown_ = Button(QStringLiteral("btDown"), QStringLiteral("&Down"), group);
+    btSelect_ = Button(QStringLiteral("btSelect"), QStringLiteral("&Select"), group);
+    btSelect_->setToolTip(QStringLiteral("Select the notification device on a map"));
+    auto* email = Button(QStringLiteral("btEMail"), QStringLiteral("&E-Mail"), group);
+    auto* options = Button(QStringLiteral("btOptions"), QStringLiteral("&Options"), group);
+    email->setEnabled(bool(hooks_.ConfigureEMail));
+    options->setEnabled(bool(hooks_.ConfigureNotifications));
+
+    auto* column = new QVBoxLayout;
+    for (QPushButton* b : {add, btDelete_, btEdit_, btUp_, btDown_, btSelect_})
+        column->addWidget(b);
+    column->addStretch(1);
+    column->addWidget(email);
+    column->addWidget(options);
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(when, 0, 0);
+    grid->addWidget(lbNotifications_, 1, 0);
+    grid->addLayout(column, 0, 1, 2, 1);
+    grid->addWidget(lbNotFound_, 2, 0, 1, 2);
+    grid->setRowStretch(1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group, 1);
+    AddDialogButtons(this, layout, QStringLiteral("Notifications"));
+
+    connect(add, &QPushButton::clicked, this, &TNotificationForm::Add);
+    connect(btDelete_, &QPushButton::clicked, this, &TNotificationForm::Delete);
+    connect(btEdit_, &QPushButton::clicked, this, &TNotificationForm::Edit);
+    connect(btUp_, &QPushButton::clicked, this, [this] { Move(-1); });
+    connect(btDown_, &QPushButton::clicked, this, [this] { Move(1); });
+    connect(btSelect_, &QPushButton::clicked, this, &TNotificationForm::Select);
+    connect(email, &QPushButton::clicked, this, [this] { hooks_.ConfigureEMail(); });
+    connect(options, &QPushButton::clicked, this, [this] { hooks_.ConfigureNotifications(0); });
+    connect(lbNotifications_, &QListWidget::itemDoubleClicked, this, &TNotificationForm::Edit);
+    connect(lbNotifications_, &QListWidget::currentRowChanged, this, &TNotificationForm::UpdateButtons);
+    resize(520, 360);
+    Process(this);
+    UpdateButtons();
+}
+
+void TNotificationForm::Fill(const TNotifications& rules)
+{
+    Checkpoint("NFU.TNF.Fill");
+    copies_.clear();
+    lbNotifications_->clear();
+    bool anyNotFound = false;
+    for (const auto& rule : rules) {
+        auto copy = std::make_unique<TNotification>();
+        copy->Assign(*rule);
+        copy->Index = rule->Index;
+        anyNotFound |= copy->NotFound(scope_);
+        copies_.push_back(std::move(copy));
+        auto* item = new QListWidgetItem(lbNotifications_);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        RefreshItem(int(copies_.size()) - 1);
+    }
+    lbNotFound_->setVisible(anyNotFound);
+    UpdateButtons();
+}
+
+void TNotificationForm::RefreshItem(int row)
+{
+    TNotification& rule = *copies_[std::size_t(row)];
+    QListWidgetItem* item = lbNotifications_->item(row);
+    item->setText(rule.GetFullComment(false, scope_));
+    item->setCheckState(rule.Notify ? Qt::Checked : Qt::Unchecked);
+    // A rule whose device or type is gone is kept but never fires.
+    item->setForeground(rule.NotFound(scope_) ? QBrush(Qt::red) : QBrush());
+}
+
+void TNotificationForm::Preselect(int index)
+{
+    if (index < 0 && Count() > 0)
+        index = 0;
+    lbNotifications_->setCurrentRow(index);
+    UpdateButtons();
+}
+
+std::vector<std::unique_ptr<TNotification>> TNotificationForm::TakeRules()
+{
+    for (int i = 0; i < Count(); ++i)
+        copies_[std::size_t(i)]->Notify = lbNotifications_->item(i)->checkState() == Qt::Checked;
+    lbNotifications_->clear();
+    return std::exchange(copies_, {});
+}
+
+void TNotificationForm::UpdateButtons()
+{
+    const int row = lbNotifications_->currentRow();
+    const bool selected = row >= 0 && row < Count();
+    btDelete_->setEnabled(selected);
+    btEdit_->setEnabled(selected);
+    btUp_->setEnabled(selected && row > 0);
+    btDown_->setEnabled(selected && row + 1 < Count());
+    btSelect_->setEnabled(selected && copies_[std::size_t(row)]->ForDevice && hooks_.SelectDevice);
+}
+
+void TNotificationForm::Add()
+{
+    Checkpoint("NFU.TNF.btAddClick");
+    // Rules are made from the map, where their device is chosen.
+    ShowMessage(MessageKind::Information, GetItem(QStringLiteral("AddNotifyHelp")));
+}
+
+void TNotificationForm::Delete()
+{
+    Checkpoint("NFU.TNF.btDeleteClick");
+    const int row = lbNotifications_->currentRow();
+    if (row < 0 || row >= Count())
+        return;
+    const QString question = FormatMessage(GetItem(QStringLiteral("DeleteNotification")),
+                                           {copies_[std::size_t(row)]->GetFullComment(true, scope_)});
+    if (!AskUser(question, false))
+        return;
+    delete lbNotifications_->takeItem(row);
+    copies_.erase(copies_.begin() + row);
+    lbNotifications_->setCurrentRow(std::min(row, Count() - 1));
+    UpdateButtons();
+}
+
+void TNotificationForm::Edit()
+{
+    Checkpoint("NFU.TNF.btEditClick");
+    const int row = lbNotifications_->currentRow();
+    if (row < 0 || row >= Count())
+        return;
+    TNotification& rule = *copies_[std::size_t(row)];
+    rule.Notify = lbNotifications_->item(row)->checkState() == Qt::Checked;
+    if (ConfigureRule(rule, config_, hooks_, scope_, this))
+        RefreshItem(row);
+}
+
+void TNotificationForm::Move(int step)
+{
+    Checkpoint("NFU.TNF.btUpDownClick");
+    const int row = lbNotifications_->currentRow();
+    const int other = row + step;
+    if (row < 0 || other < 0 || other >= Count())
+        return;
+    // Device rules always come before type rules.
+    if (copies_[std::size_t(row)]->ForDevice != copies_[std::size_t(other)]->ForDevice) {
+        ShowMessage(MessageKind::Error, GetItem(QStringLiteral("NotifyPriorityError")));
+        return;
+    }
+    for (int i : {row, other})
+        copies_[std::size_t(i)]->Notify = lbNotifications_->item(i)->checkState() == Qt::Checked;
+    std::swap(copies_[std::size_t(row)], copies_[std::size_t(other)]);
+    RefreshItem(row);
+    RefreshItem(other);
+    lbNotifications_->setCurrentRow(other);
+}
+
+void TNotificationForm::Select()
+{
+    Checkpoint("NFU.TNF.btSelectClick");
+    const int row = lbNotifications_->currentRow();
+    if (row < 0 || row >= Count() || !copies_[std::size_t(row)]->ForDevice || !hooks_.SelectDevice)
+        return;
+    if (!hooks_.SelectDevice(*copies_[std::size_t(row)]))
+        ShowMessage(MessageKind::Error, GetItem(QStringLiteral("DeviceNotFound")));
+}
+
+void TNotificationForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete && lbNotifications_->hasFocus()) {
+        Delete();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool ChangeNotifications(TNotificationModule& module, const TNotifyDialogHooks& hooks, TDevice* device,
+                         TGroup* type, bool wakesUp, const QString& mapFile, QWidget* parent)
+{
+    Checkpoint("NFU.CDChangeData");
+    TNotifications& rules = module.Rules();
+    TNotificationConfig& config = module.Config();
+    const TRuleScope scope = rules.Scope();
+    const TNotification* preselect = nullptr;
+    if (device || type) {
+        const int found = TNotifications::FindNotification(device, type, wakesUp);
+        if (found >= 0) {
+            preselect = device && found < int(device->Notify.Rules.size()) &&
+                                device->Notify.Rules[std::size_t(found)]->WhenWakesUp == wakesUp
+                            ? device->Notify.Rules[std::size_t(found)]
+                            : (type ? type->Rules[std::size_t(found)] : nullptr);
+        } else {
+            auto rule = std::make_unique<TNotification>(config.Defaults);
+            rule->WhenWakesUp = wakesUp;
+            rule->Application = QStringLiteral("Net.exe");
+            rule->Parameters = QStringLiteral("Send Admin ") + (wakesUp ? config.WhenWakesUp : config.ENWhenGoesDown);
+            if (device) {
+                rule->ForDevice = true;
+                rule->Map = mapFile;
+                rule->DeviceID = device->Id;
+            } else {
+                rule->ForDevice = false;
+                rule->GroupID = type->Id;
+            }
+            if (!ConfigureRule(*rule, config, hooks, scope, parent))
+                return false;
+            preselect = rules.Insert(0, std::move(rule));
+            rules.SortNotifications();
+        }
+    }
+
+    TNotificationForm form(config, hooks, scope, parent);
+    form.Fill(rules);
+    int select = -1;
+    for (int i = 0; i < rules.Count(); ++i)
+        if (rules.Get(i) == preselect)
+            select = i;
+    form.Preselect(select);
+    const bool ok = form.exec() == QDialog::Accepted;
+    if (ok) {
+        // The old rules are taken from every device and type before they go.
+        rules.Replace(form.TakeRules());
+        rules.SortNotifications();
+        module.Save();
+    }
+    module.LinkNotifications();
+    return ok;
+}
+
+} // namespace corvix

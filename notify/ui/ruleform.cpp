@@ -1,0 +1,289 @@
+#include "notify/ui/ruleform.h"
+
+#include "core/checkpoint.h"
+#include "core/filenames.h"
+#include "core/ui/formtranslator.h"
+#include "map/device.h"
+#include "notify/ui/dialogparts.h"
+#include "notify/ui/recipientsform.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace corvix {
+
+namespace {
+
+QCheckBox* Check(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QPushButton* Button(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+QLineEdit* Edit(const QString& name, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    return edit;
+}
+
+QLabel* Label(const QString& name, const QString& text, QWidget* buddy, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setBuddy(buddy);
+    return label;
+}
+
+// The widget and its label (buddy) enabled together.
+void EnableWithLabel(QWidget* widget, bool enabled)
+{
+    widget->setEnabled(enabled);
+    for (auto* label : widget->parentWidget()->findChildren<QLabel*>())
+        if (label->buddy() == widget)
+            label->setEnabled(enabled);
+}
+
+// A file name as the rule keeps it: relative to the program folder when the
+// file lies below it.
+QString StoredName(const QString& chosen)
+{
+    return RelativeFileName(chosen);
+}
+
+} // namespace
+
+TAddEventForm::TAddEventForm(TNotification& rule, TNotificationConfig& config, TNotifyDialogHooks hooks,
+                             const TRuleScope& scope, QWidget* parent)
+    : QDialog(parent), rule_(rule), config_(config), hooks_(std::move(hooks))
+{
+    setObjectName(QStringLiteral("AddEventForm"));
+    setWindowTitle(QStringLiteral("Notification properties"));
+    if (const TDevice* device = rule_.FindDevice(scope))
+        verifyAllowed_ = !device->IsBindType();
+
+    // Parameters
+    auto* parameters = new QGroupBox(QStringLiteral("Parameters"), this);
+    parameters->setObjectName(QStringLiteral("gbParameters"));
+    cbVerify_ = Check(QStringLiteral("cbVerify"), QStringLiteral("&Verify event"), parameters);
+    edVerifyCount_ = new QSpinBox(parameters);
+    edVerifyCount_->setObjectName(QStringLiteral("edVerifyCount"));
+    edVerifyCount_->setRange(1, 99);
+    auto* times = new QLabel(QStringLiteral("times"), parameters);
+    times->setObjectName(QStringLiteral("lbTimes"));
+    cbOnlyOnce_ = Check(QStringLiteral("cbOnlyOnce"), QStringLiteral("Notify &only once"), parameters);
+    auto* onceNote = new QLabel(QStringLiteral("(To switch off this notification after operation)"), parameters);
+    onceNote->setObjectName(QStringLiteral("lbOnlyOnceNote"));
+    auto* pGrid = new QGridLayout(parameters);
+    pGrid->addWidget(cbVerify_, 0, 0);
+    pGrid->addWidget(edVerifyCount_, 0, 1);
+    pGrid->addWidget(times, 0, 2);
+    pGrid->addWidget(cbOnlyOnce_, 1, 0);
+    pGrid->addWidget(onceNote, 1, 1, 1, 3);
+    pGrid->setColumnStretch(3, 1);
+
+    // Actions
+    auto* actions = new QGroupBox(QStringLiteral("Actions"), this);
+    actions->setObjectName(QStringLiteral("gbActions"));
+    cbSaveToLogFile_ = Check(QStringLiteral("cbSaveToLogFile"), QStringLiteral("Sa&ve to log-file"), actions);
+    auto* btConfigureLog = Button(QStringLiteral("btConfigureLog"), QStringLiteral("&Configure Log-File"), actions);
+    cbAnimateTrayIcon_ = Check(QStringLiteral("cbAnimateTrayIcon"), QStringLiteral("Animate &tray icon"), actions);
+    cbShowMessage_ = Check(QStringLiteral("cbShowMessage"), QStringLiteral("Show &message"), actions);
+    auto* btConfigureMessage =
+        Button(QStringLiteral("btConfigureMessage"), QStringLiteral("C&onfigure Message"), actions);
+    cbSendEmail_ = Check(QStringLiteral("cbSendEmail"), QStringLiteral("&Send email"), actions);
+    edSendTo_ = Edit(QStringLiteral("edSendTo"), actions);
+    btSendTo_ = Button(QStringLiteral("btSendTo"), QStringLiteral("..."), actions);
+    btConfigureEmail_ =
+        Button(QStringLiteral("btConfigureEmail"), QStringLiteral("Configure e-mail notification"), actions);
+    cbPlaySound_ = Check(QStringLiteral("cbPlaySound"), QStringLiteral("&Play sound"), actions);
+    edSoundFile_ = Edit(QStringLiteral("edSoundFile"), actions);
+    btSoundFile_ = Button(QStringLiteral("btSoundFile"), QStringLiteral("..."), actions);
+    btPlay_ = Button(QStringLiteral("btPlay"), QStringLiteral("Play"), actions);
+    cbExecute_ = Check(QStringLiteral("cbExecute"), QStringLiteral("&Execute"), actions);
+    edApplication_ = Edit(QStringLiteral("edApplication"), actions);
+    btApplication_ = Button(QStringLiteral("btApplication"), QStringLiteral("..."), actions);
+    edParameters_ = Edit(QStringLiteral("edParameters"), actions);
+    soundFilter_ = new TFileFilter(QStringLiteral("odSound"),
+                                   QStringLiteral("Sound files (*.wav)|*.wav|All Files (*.*)|*"), this);
+    applicationFilter_ = new TFileFilter(QStringLiteral("odApplication"),
+                                         QStringLiteral("Applications|*|Shell scripts (*.sh)|*.sh"), this);
+    for (QPushButton* small : {btSendTo_, btSoundFile_, btApplication_})
+        small->setMaximumWidth(32);
+
+    auto* aGrid = new QGridLayout(actions);
+    int row = 0;
+    aGrid->addWidget(cbSaveToLogFile_, row, 0, 1, 2);
+    aGrid->addWidget(btConfigureLog, row++, 3);
+    aGrid->addWidget(cbAnimateTrayIcon_, row++, 0, 1, 2);
+    aGrid->addWidget(cbShowMessage_, row, 0, 1, 2);
+    aGrid->addWidget(btConfigureMessage, row++, 3);
+    aGrid->addWidget(cbSendEmail_, row, 0, 1, 2);
+    aGrid->addWidget(btConfigureEmail_, row++, 3);
+    aGrid->addWidget(Label(QStringLiteral("lbSendTo"), QStringLiteral("Send &to"), edSendTo_, actions), row, 0);
+    aGrid->addWidget(edSendTo_, row, 1, 1, 2);
+    aGrid->addWidget(btSendTo_, row++, 3, Qt::AlignLeft);
+    aGrid->addWidget(cbPlaySound_, row++, 0, 1, 2);
+    aGrid->addWidget(Label(QStringLiteral("lbSoundFile"), QStringLiteral("Sound &file"), edSoundFile_, actions), row,
+                     0);
+    aGrid->addWidget(edSoundFile_, row, 1);
+    aGrid->addWidget(btSoundFile_, row, 2);
+    aGrid->addWidget(btPlay_, row++, 3, Qt::AlignLeft);
+    aGrid->addWidget(cbExecute_, row++, 0, 1, 2);
+    aGrid->addWidget(Label(QStringLiteral("lbApplication"), QStringLiteral("&Application"), edApplication_, actions),
+                     row, 0);
+    aGrid->addWidget(edApplication_, row, 1);
+    aGrid->addWidget(btApplication_, row++, 2);
+    aGrid->addWidget(Label(QStringLiteral("lbParameters"), QStringLiteral("&Parameters"), edParameters_, actions),
+                     row, 0);
+    aGrid->addWidget(edParameters_, row++, 1, 1, 2);
+    aGrid->setColumnStretch(1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(parameters);
+    layout->addWidget(actions);
+    AddDialogButtons(this, layout, QStringLiteral("Notification"));
+
+    for (QCheckBox* box : {cbVerify_, cbSendEmail_, cbPlaySound_, cbExecute_})
+        connect(box, &QCheckBox::toggled, this, &TAddEventForm::UpdateCurrentState);
+    btConfigureLog->setEnabled(bool(hooks_.ConfigureNotifications));
+    btConfigureMessage->setEnabled(bool(hooks_.ConfigureNotifications));
+    connect(btConfigureLog, &QPushButton::clicked, this, [this] { hooks_.ConfigureNotifications(0); });
+    connect(btConfigureMessage, &QPushButton::clicked, this, [this] { hooks_.ConfigureNotifications(1); });
+    connect(btConfigureEmail_, &QPushButton::clicked, this, [this] {
+        if (hooks_.ConfigureEMail)
+            hooks_.ConfigureEMail();
+    });
+    connect(btSendTo_, &QPushButton::clicked, this, &TAddEventForm::ChooseRecipients);
+    connect(btSoundFile_, &QPushButton::clicked, this, &TAddEventForm::BrowseSound);
+    connect(btApplication_, &QPushButton::clicked, this, &TAddEventForm::BrowseApplication);
+    connect(btPlay_, &QPushButton::clicked, this, &TAddEventForm::Play);
+
+    Process(this);
+    // The caption names the rule's device or type and event.
+    setWindowTitle(rule_.GetFullComment(true, scope));
+    Load();
+}
+
+void TAddEventForm::Load()
+{
+    cbVerify_->setChecked(rule_.Verify);
+    edVerifyCount_->setValue(rule_.VerifyCount);
+    cbOnlyOnce_->setChecked(rule_.OnlyOnce);
+    cbSaveToLogFile_->setChecked(rule_.SaveToLogFile);
+    cbAnimateTrayIcon_->setChecked(rule_.AnimateTrayIcon);
+    cbShowMessage_->setChecked(rule_.ShowMessage);
+    cbSendEmail_->setChecked(rule_.SendEmail);
+    edSendTo_->setText(rule_.SendTo);
+    cbPlaySound_->setChecked(rule_.PlaySound);
+    edSoundFile_->setText(rule_.SoundFile);
+    cbExecute_->setChecked(rule_.Execute);
+    edApplication_->setText(rule_.Application);
+    edParameters_->setText(rule_.Parameters);
+    UpdateCurrentState();
+}
+
+void TAddEventForm::UpdateCurrentState()
+{
+    // Type rules and bound devices keep their stored verification.
+    cbVerify_->setEnabled(verifyAllowed_);
+    edVerifyCount_->setEnabled(verifyAllowed_ && cbVerify_->isChecked());
+    const bool mail = cbSendEmail_->isChecked();
+    EnableWithLabel(edSendTo_, mail);
+    btSendTo_->setEnabled(mail);
+    btConfigureEmail_->setEnabled(mail && hooks_.ConfigureEMail);
+    const bool sound = cbPlaySound_->isChecked();
+    EnableWithLabel(edSoundFile_, sound);
+    btSoundFile_->setEnabled(sound);
+    btPlay_->setEnabled(sound);
+    const bool execute = cbExecute_->isChecked();
+    EnableWithLabel(edApplication_, execute);
+    btApplication_->setEnabled(execute);
+    EnableWithLabel(edParameters_, execute);
+}
+
+void TAddEventForm::Store()
+{
+    rule_.Verify = cbVerify_->isChecked();
+    rule_.VerifyCount = edVerifyCount_->value();
+    rule_.OnlyOnce = cbOnlyOnce_->isChecked();
+    rule_.SaveToLogFile = cbSaveToLogFile_->isChecked();
+    rule_.AnimateTrayIcon = cbAnimateTrayIcon_->isChecked();
+    rule_.ShowMessage = cbShowMessage_->isChecked();
+    rule_.SendEmail = cbSendEmail_->isChecked();
+    rule_.SendTo = edSendTo_->text().trimmed();
+    rule_.PlaySound = cbPlaySound_->isChecked();
+    rule_.SoundFile = edSoundFile_->text().trimmed();
+    rule_.Execute = cbExecute_->isChecked();
+    rule_.Application = edApplication_->text().trimmed();
+    rule_.Parameters = edParameters_->text();
+    config_.Defaults.Remember(rule_.SendTo, rule_.SoundFile);
+}
+
+void TAddEventForm::accept()
+{
+    Checkpoint("AEU.TAEF.btOKClick");
+    Store();
+    QDialog::accept();
+}
+
+void TAddEventForm::ChooseRecipients()
+{
+    Checkpoint("AEU.TAEF.edSendToButtonClick");
+    QString text = edSendTo_->text();
+    if (ChangeRecipients(text, config_.StdRecipients, hooks_.AskAddress, this))
+        edSendTo_->setText(text);
+}
+
+void TAddEventForm::BrowseSound()
+{
+    const QString start = edSoundFile_->text().isEmpty() ? AbsoluteFolder(QStringLiteral("Sounds"))
+                                                         : AbsoluteFileName(edSoundFile_->text());
+    QFileDialog dialog(this, QString(), start, soundFilter_->QtFilter());
+    dialog.setDefaultSuffix(QStringLiteral("wav"));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        edSoundFile_->setText(StoredName(dialog.selectedFiles().constFirst()));
+}
+
+void TAddEventForm::BrowseApplication()
+{
+    const QString chosen = QFileDialog::getOpenFileName(this, QString(), edApplication_->text(),
+                                                        applicationFilter_->QtFilter());
+    if (!chosen.isEmpty())
+        edApplication_->setText(chosen);
+}
+
+void TAddEventForm::Play()
+{
+    Checkpoint("AEU.TAEF.btPlayClick");
+    if (hooks_.PlaySound)
+        hooks_.PlaySound(edSoundFile_->text().trimmed());
+    else
+        QApplication::beep();
+}
+
+bool ConfigureRule(TNotification& rule, TNotificationConfig& config, const TNotifyDialogHooks& hooks,
+                   const TRuleScope& scope, QWidget* parent)
+{
+    Checkpoint("NU.TN.Configure");
+    TAddEventForm form(rule, config, hooks, scope, parent);
+    return form.exec() == QDialog::Accepted;
+}
+
+} // namespace corvix
