@@ -239,8 +239,11 @@ bool ChangeNotifications(TNotificationModule& module, const TNotifyDialogHooks& 
         } else {
             auto rule = std::make_unique<TNotification>(config.Defaults);
             rule->WhenWakesUp = wakesUp;
-            rule->Application = QStringLiteral("Net.exe");
-            rule->Parameters = QStringLiteral("Send Admin ") + (wakesUp ? config.WhenWakesUp : config.ENWhenGoesDown);
+            // The proposed program puts the event on the desktop; the item
+            // text is one argument.
+            rule->Application = QStringLiteral("notify-send");
+            rule->Parameters = QStringLiteral("Corvalis \"") + (wakesUp ? config.WhenWakesUp : config.ENWhenGoesDown) +
+                               u'"';
             if (device) {
                 rule->ForDevice = true;
                 rule->Map = mapFile;
