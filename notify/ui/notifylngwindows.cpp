@@ -1,6 +1,9 @@
 #include "notify/ui/notifylngwindows.h"
 
 #include "core/ui/lngwindows.h"
+#include "map/devicetypes.h"
+#include "notify/externalcommand.h"
+#include "notify/ui/extcmdform.h"
 #include "notify/ui/notificationform.h"
 #include "notify/ui/recipientsform.h"
 #include "notify/ui/ruleform.h"
@@ -29,6 +32,16 @@ public:
     TTextOnlyNotificationForm() : TTextOnlyData(), TNotificationForm(Config, {}, TRuleScope{}) {}
 };
 
+struct TTextOnlyCommand {
+    TExternalCommand Command;
+    TGroups Types;
+};
+
+class TTextOnlyExtCmdForm : private TTextOnlyCommand, public TExtCmdForm {
+public:
+    TTextOnlyExtCmdForm() : TTextOnlyCommand(), TExtCmdForm(Command, Types) {}
+};
+
 } // namespace
 
 void RegisterNotifyLngWindows()
@@ -43,6 +56,8 @@ void RegisterNotifyLngWindows()
                                std::make_unique<TRecipientsForm>(QString(), QStringList(), TRecipientsForm::TAsk()));
                        },
                        false});
+    RegisterLngWindow({TLngWindowOrder::ExternalCommandProperties, QStringLiteral("ExtCmdForm"),
+                       [] { return std::unique_ptr<QWidget>(std::make_unique<TTextOnlyExtCmdForm>()); }, false});
 }
 
 } // namespace corvix

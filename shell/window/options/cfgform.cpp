@@ -13,8 +13,13 @@
 #include "map/configio.h"
 #include "map/device.h"
 #include "map/maps.h"
+#include "notify/externalcommand.h"
+#include "notify/smtpconfig.h"
 #include "platform/autostart.h"
+#include "shell/window/options/commandspage.h"
+#include "shell/window/options/emailpage.h"
 #include "shell/window/options/languagecfg.h"
+#include "shell/window/options/optionshost.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -168,7 +173,9 @@ void TCfgForm::LoadFromSettings()
         lineTypes_.Add(std::move(copy));
     }
     RefreshLineList(0);
+    commands_->Load(ExternalCommands());
     cbMenuForExtCmds_->setChecked(c.MenuForExtCmds);
+    email_->Load(EMailCfg(), host_ ? host_->StdRecipients() : QStringList());
 
     edPingTimeOut_->setValue(c.PingTimeOut);
     edEchoRetries_->setValue(c.EchoRetries);
@@ -233,7 +240,11 @@ void TCfgForm::StoreToSettings()
             device->Refresh();
     LineTypes() = std::move(lineTypes_);
     lineTypes_ = TLineTypes();
+    commands_->Store(ExternalCommands());
     c.MenuForExtCmds = cbMenuForExtCmds_->isChecked();
+    EMailCfg() = email_->Settings();
+    if (host_)
+        host_->SetStdRecipients(email_->StdRecipients());
 
     c.PingPeriod = edPingPeriod_->value();
     c.PingTimeOut = edPingTimeOut_->value();
@@ -278,6 +289,10 @@ void TCfgForm::accept()
     StoreToSettings();
     SaveConfig();
     SetLaunchOnStartup(Config().LaunchOnStartup); // a failure leaves the setting as chosen
+    // The mail server settings live in Notification.ini, which the program
+    // writes with its rules.
+    if (host_)
+        host_->SaveNotificationSettings();
     QDialog::accept();
 }
 

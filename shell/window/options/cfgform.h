@@ -25,6 +25,8 @@ namespace corvix {
 
 class IOptionsHost;
 class TColorButton;
+class TCommandsPage;
+class TEMailPage;
 class TLanguageCfg;
 
 // The options dialog: a tree of thirteen pages (TCfgPage order) on the left,
@@ -57,8 +59,11 @@ public:
     // The edited copies (for the list pages and tests).
     TGroups& EditedDeviceTypes() { return deviceTypes_; }
     TLineTypes& EditedLineTypes() { return lineTypes_; }
+    TCommandsPage& CommandsPage() const { return *commands_; }
+    TEMailPage& EMailPage() const { return *email_; }
 
-    // OK: StoreToSettings, SaveConfig, SetLaunchOnStartup, close.
+    // OK: StoreToSettings, SaveConfig, SetLaunchOnStartup, the host saves
+    // the notification settings (mail server, standard recipients), close.
     void accept() override;
 
 protected:
@@ -136,7 +141,11 @@ private:
     QListWidget* lbLineTypes_ = nullptr;
 
     // Commands
+    TCommandsPage* commands_ = nullptr;
     QCheckBox* cbMenuForExtCmds_ = nullptr;
+
+    // E-Mail
+    TEMailPage* email_ = nullptr;
 
     // Ping
     QSpinBox* edPingPeriod_ = nullptr;

@@ -5,6 +5,7 @@
 #include "core/configpages.h"
 #include "core/filenames.h"
 #include "core/strholder.h"
+#include "shell/window/options/commandspage.h"
 #include "shell/window/options/groupcfgform.h"
 #include "shell/window/options/typeproperties.h"
 #include "core/userinterface.h"
@@ -248,36 +249,14 @@ void TCfgForm::EditLineType()
 
 QWidget* TCfgForm::BuildCommandsPage()
 {
-    // The external commands belong to the notification module; until it
-    // provides them the page edits only the menu option.
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tsCommands"));
-    auto* list = new QListWidget(page);
-    list->setObjectName(QStringLiteral("lbCommands"));
-    list->setEnabled(false);
-    auto* column = new QVBoxLayout;
-    const TListButtonSet buttons = ListButtons(QStringLiteral("Cmd"), page, column);
-    auto* up = ListButton(QStringLiteral("btUpCmd"), QStringLiteral("&Up"), page);
-    auto* down = ListButton(QStringLiteral("btDownCmd"), QStringLiteral("Do&wn"), page);
-    column->addWidget(up);
-    column->addWidget(down);
-    column->addStretch(1);
-    for (QPushButton* b : {buttons.Add, buttons.AddCopy, buttons.Delete, buttons.Edit, up, down})
-        b->setEnabled(false);
-    auto* note = new QLabel(QStringLiteral("External commands can be edited here once notifications are available."),
-                            page);
-    note->setObjectName(QStringLiteral("lbCommandsNote"));
-    note->setWordWrap(true);
+    commands_ = new TCommandsPage(deviceTypes_, page);
     cbMenuForExtCmds_ = new QCheckBox(QStringLiteral("Display all external commands in separate menu"), page);
     cbMenuForExtCmds_->setObjectName(QStringLiteral("cbMenuForExtCmds"));
-
-    auto* grid = new QGridLayout(page);
-    grid->addWidget(list, 0, 0);
-    grid->addLayout(column, 0, 1);
-    grid->addWidget(note, 1, 0, 1, 2);
-    grid->addWidget(cbMenuForExtCmds_, 2, 0, 1, 2);
-    grid->setRowStretch(0, 1);
-    grid->setColumnStretch(0, 1);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(commands_, 1);
+    layout->addWidget(cbMenuForExtCmds_);
     return page;
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/configpages.h"
 #include "shell/window/options/cfgwidgets.h"
+#include "shell/window/options/emailpage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -217,62 +218,8 @@ void TCfgForm::UpdateExportEnabled()
 
 QWidget* TCfgForm::BuildEMailPage()
 {
-    // The mail settings are kept with the notification rules (Notification.ini),
-    // which come with the notification module: the page shows its controls
-    // disabled until then.
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("tsEMail"));
-    auto* server = new QLineEdit(page);
-    server->setObjectName(QStringLiteral("edSMTPServer"));
-    auto* replyTo = new QLineEdit(page);
-    replyTo->setObjectName(QStringLiteral("edReplyTo"));
-    auto* encoding = new QComboBox(page);
-    encoding->setObjectName(QStringLiteral("edEncoding"));
-    encoding->addItems({QStringLiteral("Windows"), QStringLiteral("KOI8")});
-    auto* authentication = new QCheckBox(QStringLiteral("My server required &authentication"), page);
-    authentication->setObjectName(QStringLiteral("cbAuthentication"));
-    auto* user = new QLineEdit(page);
-    user->setObjectName(QStringLiteral("edUserName"));
-    auto* password = new QLineEdit(page);
-    password->setObjectName(QStringLiteral("edPassword"));
-    password->setEchoMode(QLineEdit::Password);
-
-    auto* grid = new QGridLayout;
-    grid->addWidget(Label(QStringLiteral("lbSMTPServer"), QStringLiteral("SMTP &server:"), server, page), 0, 0);
-    grid->addWidget(server, 0, 1, 1, 2);
-    grid->addWidget(Label(QStringLiteral("lbReplyTo"), QStringLiteral("&Reply to:"), replyTo, page), 1, 0);
-    grid->addWidget(replyTo, 1, 1, 1, 2);
-    grid->addWidget(Label(QStringLiteral("lbEncoding"), QStringLiteral("E&ncoding:"), encoding, page), 2, 0);
-    grid->addWidget(encoding, 2, 1);
-    grid->addWidget(authentication, 3, 0, 1, 3);
-    grid->addWidget(Label(QStringLiteral("lbUserName"), QStringLiteral("&User name:"), user, page), 4, 0);
-    grid->addWidget(user, 4, 1, 1, 2);
-    grid->addWidget(Label(QStringLiteral("lbPassword"), QStringLiteral("&Password:"), password, page), 5, 0);
-    grid->addWidget(password, 5, 1, 1, 2);
-    grid->setColumnStretch(2, 1);
-
-    auto followAuthentication = [user, password](bool on) {
-        SetEnabledWithLabel(user, on);
-        SetEnabledWithLabel(password, on);
-    };
-    connect(authentication, &QCheckBox::toggled, page, followAuthentication);
-
-    auto* form = new QWidget(page);
-    form->setObjectName(QStringLiteral("pnEMail"));
-    grid->setContentsMargins(0, 0, 0, 0);
-    form->setLayout(grid);
-    form->setEnabled(false);
-    followAuthentication(false);
-
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(form);
-    layout->addWidget(Note(QStringLiteral("lbEMailNote"),
-                           DropInventoryLines(QStringLiteral(
-                               "The e-mail settings are kept with the notification rules in Notification.ini.\n"
-                               "They can be edited here once e-mail notification is available.")),
-                           page));
-    layout->addStretch(1);
-    return page;
+    email_ = new TEMailPage;
+    return email_;
 }
 
 } // namespace corvix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace corvix {
 
@@ -21,6 +22,14 @@ public:
     virtual TOptionsOutcome UninstallService() = 0;
     // The service manager's report on the program's service.
     virtual TOptionsOutcome ServiceStatus() = 0;
+
+    // The notification settings the E-Mail page edits beside the mail
+    // server: the standard recipients.  A program without notifications
+    // has none and keeps none.
+    virtual QStringList StdRecipients() { return {}; }
+    virtual void SetStdRecipients(const QStringList& recipients) { static_cast<void>(recipients); }
+    // After OK: writes Notification.ini (mail server and recipients).
+    virtual void SaveNotificationSettings() {}
 };
 
 } // namespace corvix

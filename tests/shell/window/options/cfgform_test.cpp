@@ -114,6 +114,7 @@ TEST_F(CfgFormTest, PageRulesEnableControlsFromTheirCheckBoxes)
         {"cbExportToGif", {"edGifFileName", "lbGifFileName", "cbExportBackground"}},
         {"cbUpdateTrace", {"edTracePeriod", "lbTracePeriodSec"}},
         {"cbLogTrace", {"edTraceLogFile"}},
+        {"cbAuthentication", {"edUserName", "lbUserName", "edPassword", "lbPassword", "cbAllowPlainAuth"}},
     };
     for (const Rule& rule : rules) {
         auto* box = Find<QCheckBox>(form, rule.check);
@@ -146,8 +147,7 @@ TEST_F(CfgFormTest, PageRulesEnableControlsFromTheirCheckBoxes)
     Find<QSpinBox>(form, "edPingPeriod")->setValue(30);
     EXPECT_EQ(Find<QSpinBox>(form, "edPingPeriod")->value(), 90); // the timeout is its minimum
 
-    // E-Mail: disabled until the notification settings exist; the password hides its text.
-    EXPECT_FALSE(Find<QLineEdit>(form, "edSMTPServer")->isEnabled());
+    // E-Mail: the password hides its text.
     EXPECT_EQ(Find<QLineEdit>(form, "edPassword")->echoMode(), QLineEdit::Password);
 }
 
