@@ -19,6 +19,7 @@
 #include "monitor/pluginlookup.h"
 #include "monitor/plugins.h"
 #include "notify/dispatch.h"
+#include "notify/extcmdhook.h"
 #include "notify/notifymodule.h"
 #include "notify/smtpconfig.h"
 #include "shell/commandline.h"
@@ -96,6 +97,7 @@ void TAppCore::Start(const QStringList& arguments, RemoteMaps remoteMaps)
     const QFileInfo configInfo(AbsoluteFileName(configFile));
     firstRun_ = !configInfo.exists() || configInfo.size() < 40;
     InstallMapConfigHooks(PluginLookup());
+    InstallExtCmdConfigHook();
     InstallShellConfigHooks();
     settingsLoaded_ = Init(configFile);
 

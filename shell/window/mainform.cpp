@@ -27,6 +27,7 @@
 #include "monitor/addresscache.h"
 #include "monitor/monitorcycle.h"
 #include "platform/autostart.h"
+#include "notify/ui/notifylngwindows.h"
 #include "shell/appcore.h"
 #include "shell/documents.h"
 #include "shell/mapdownloads.h"
@@ -41,6 +42,8 @@
 #include "shell/window/objectcommands.h"
 #include "shell/window/options/cfgform.h"
 #include "shell/window/serviceoptions.h"
+#include "shell/window/notifycommands.h"
+#include "shell/window/programoptionshost.h"
 #include "shell/window/trayicons.h"
 #include "shell/window/messagenotify.h"
 #include "shell/window/windownotify.h"
@@ -103,6 +106,7 @@ void RegisterProgramLngWindows()
     RegisterGroupOperationsLngWindow();
     RegisterMapInfoLngWindow();
     RegisterMessageNotifyLngWindow();
+    RegisterNotifyLngWindows();
     RegisterLngWindow({TLngWindowOrder::MainWindow, MainFormName,
                        [] {
                            // A window only for its texts: a core that was never started
@@ -382,6 +386,11 @@ void TTamrixMainForm::CreateMenus()
     objectCommands_->AddToMenu(menuObject);
     QMenu* menuTools = menuBar()->addMenu(QStringLiteral("&Tools"));
     menuTools->setObjectName(QStringLiteral("menuTools"));
+    notifyCommands_ = new TNotifyCommands(*this, core_);
+    for (QAction* action : {notifyCommands_->Notification(), notifyCommands_->WhenWakesUp(),
+                            notifyCommands_->WhenGoesDown()})
+        menuTools->addAction(action);
+    menuTools->addSeparator();
     menuTools->addAction(actOptions_);
     menuTools->addAction(actCfgLanguage_);
 
@@ -1337,6 +1346,12 @@ void TTamrixMainForm::GeneralInit()
         SetLaunchOnStartup(Config().LaunchOnStartup);
 }
 
+bool TTamrixMainForm::RunModal(const std::function<bool()>& dialog)
+{
+    TModalScope modal(*this);
+    return dialog();
+}
+
 bool TTamrixMainForm::ShowOptions(int page)
 {
     Checkpoint("M.TTMF.actOptionsExecute");
@@ -1345,7 +1360,7 @@ bool TTamrixMainForm::ShowOptions(int page)
     Status(GetItem(QStringLiteral("Configuring")));
     // OK has stored, saved and applied the logon start already; what the
     // running program keeps in its own objects follows here.
-    TServiceOptionsHost host;
+    TProgramOptionsHost host(core_.Notifications());
     bool confirmed = false;
     {
         TModalScope modal(*this);

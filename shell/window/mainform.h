@@ -31,6 +31,7 @@ class TMapPanel;
 class TMapDownloads;
 class TMapUploads;
 class TMapView;
+class TNotifyCommands;
 class TObjectCommands;
 class TVersionCheck;
 class TWindowNotifyPresenter;
@@ -112,6 +113,9 @@ public:
     // the page last used when -1); after OK the new settings take effect.
     // Returns whether the dialog was confirmed.
     bool ShowOptions(int page = -1);
+    // Runs a modal dialog of the window (requests from outside wait for it).
+    bool RunModal(const std::function<bool()>& dialog);
+    TNotifyCommands* NotifyCommands() const { return notifyCommands_; }
 
     // The status bar refresh of the 500 ms timer.
     void TimerCheckTimer();
@@ -200,6 +204,7 @@ private:
     QMenu* trayMenu_ = nullptr;
     QMenu* menuReopen_ = nullptr;
     QMenu* popupReopen_ = nullptr; // the Open tool button's drop-down
+    TNotifyCommands* notifyCommands_ = nullptr;
     std::unique_ptr<IClockTimer> timerCheck_; // the status bar refresh
     // The checking animation of the tray icon: its frames (built for one
     // picture index at a time), the frame shown and its 200 ms timer.

@@ -1,0 +1,109 @@
+#include "shell/window/notifycommands.h"
+
+#include "core/checkpoint.h"
+#include "core/configpages.h"
+#include "core/strholder.h"
+#include "core/userinterface.h"
+#include "map/device.h"
+#include "map/map.h"
+#include "map/maps.h"
+#include "map/undo.h"
+#include "notify/notifymodule.h"
+#include "notify/ui/notificationform.h"
+#include "shell/appcore.h"
+#include "shell/window/mainform.h"
+
+#include <QAction>
+#include <QApplication>
+
+namespace corvix {
+
+TNotifyCommands::TNotifyCommands(TTamrixMainForm& form, TAppCore& core) : QObject(&form), form_(form), core_(core)
+{
+    setObjectName(QStringLiteral("NotifyCommands"));
+    actNotification_ = MakeAction(
+        "actNotification", QStringLiteral("&Notification..."),
+        QStringLiteral("Displays the Event Notification Service dialog box where you can specify notifications preferences"),
+        QKeySequence(Qt::Key_F11));
+    actWhenWakesUp_ = MakeAction("actWhenDeviceWakesUp", QStringLiteral("When Wakes Up..."),
+                                 QStringLiteral("Set notification 'When the device wakes up'"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_U));
+    actWhenGoesDown_ = MakeAction("actWhenDeviceGoesDown", QStringLiteral("When Goes Down..."),
+                                  QStringLiteral("Set notification 'When the device goes down'"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_D));
+    connect(actNotification_, &QAction::triggered, this, [this] {
+        Checkpoint("M.TTMF.actNotificationExecute");
+        ChangeData(nullptr, nullptr, true);
+    });
+    connect(actWhenWakesUp_, &QAction::triggered, this, [this] {
+        Checkpoint("M.TTMF.actWhenDeviceWakesUpExecute");
+        WhenDevice(true);
+    });
+    connect(actWhenGoesDown_, &QAction::triggered, this, [this] {
+        Checkpoint("M.TTMF.actWhenDeviceGoesDownExecute");
+        WhenDevice(false);
+    });
+}
+
+QAction* TNotifyCommands::MakeAction(const char* name, const QString& caption, const QString& hint,
+                                     const QKeySequence& key)
+{
+    auto* action = new QAction(caption, &form_);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setStatusTip(hint);
+    action->setToolTip(hint);
+    action->setShortcut(key);
+    form_.addAction(action);
+    return action;
+}
+
+TNotifyDialogHooks TNotifyCommands::Hooks()
+{
+    TNotifyDialogHooks hooks;
+    hooks.ConfigureEMail = [this] { form_.ShowOptions(cpEMail); };
+    hooks.PlaySound = [](const QString&) { QApplication::beep(); };
+    hooks.SelectDevice = [this](TNotification& rule) {
+        TDevice* device = rule.FindDevice(core_.Notifications().Rules().Scope());
+        TMap* map = CurrentMap();
+        if (!device || !map || !map->Devices.FindById(device->Id) || map->Devices.FindById(device->Id) != device)
+            return false;
+        for (const auto& other : map->Devices)
+            other->SetSelected(other.get() == device);
+        form_.RefreshMapView();
+        return true;
+    };
+    return hooks;
+}
+
+bool TNotifyCommands::ChangeData(TDevice* device, TGroup* type, bool wakesUp)
+{
+    if (form_.NotReady())
+        return false;
+    const QString mapFile = CurrentMap() ? CurrentMap()->FileName : QString();
+    return form_.RunModal([&] {
+        return ChangeNotifications(core_.Notifications(), Hooks(), device, type, wakesUp, mapFile, &form_);
+    });
+}
+
+bool TNotifyCommands::WhenDevice(bool wakesUp)
+{
+    TMap* map = CurrentMap();
+    if (form_.NotReady() || !map)
+        return false;
+    if (NeedSave(*map)) {
+        ShowMessage(MessageKind::Error, GetItem(QStringLiteral("NeedSave")));
+        return false;
+    }
+    // Identifiers given at load exist only in memory until the map is saved.
+    if (map->Devices.IdsChanged && !form_.Save())
+        return false;
+    TDevice* device = nullptr;
+    for (const auto& candidate : map->Devices)
+        if (candidate->Selected) {
+            device = candidate.get();
+            break;
+        }
+    return ChangeData(device, nullptr, wakesUp);
+}
+
+} // namespace corvix

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "notify/ui/ruleform.h"
+
+#include <QObject>
+
+class QAction;
+
+namespace corvix {
+
+class TAppCore;
+class TDevice;
+class TGroup;
+class TTamrixMainForm;
+
+// The main window's notification commands: the notification list
+// ("&Notification...", F11) and a rule for the selected device ("When Wakes
+// Up...", Ctrl+U; "When Goes Down...", Ctrl+D).  Their dialogs work on the
+// application core's notification module.
+class TNotifyCommands : public QObject {
+    Q_OBJECT
+public:
+    TNotifyCommands(TTamrixMainForm& form, TAppCore& core);
+
+    QAction* Notification() const { return actNotification_; }
+    QAction* WhenWakesUp() const { return actWhenWakesUp_; }
+    QAction* WhenGoesDown() const { return actWhenGoesDown_; }
+
+    // Opens the list, first creating a rule for the device or type when it
+    // has none for the event.  True when the list was closed with OK.
+    bool ChangeData(TDevice* device, TGroup* type, bool wakesUp);
+    // A rule for the first selected device of the shown map; the map must
+    // be saved first (rules name the device by map file and identifier).
+    bool WhenDevice(bool wakesUp);
+
+    // What the dialogs' buttons open.
+    TNotifyDialogHooks Hooks();
+
+private:
+    QAction* MakeAction(const char* name, const QString& caption, const QString& hint, const QKeySequence& key);
+
+    TTamrixMainForm& form_;
+    TAppCore& core_;
+    QAction* actNotification_ = nullptr;
+    QAction* actWhenWakesUp_ = nullptr;
+    QAction* actWhenGoesDown_ = nullptr;
+};
+
+} // namespace corvix

@@ -1,0 +1,183 @@
+// The notification dialogs through the real main window: a rule made for
+// the selected device, the list, the options dialog's E-Mail page, and the
+// files they write; the windows in the language file.
+
+#include "tests/notify/ui/modal.h"
+#include "tests/shell/window/programhome.h"
+#include "tests/support/scriptedquestions.h"
+#include "tests/support/testclock.h"
+#include "tests/support/testenv.h"
+
+#include "core/inifile.h"
+#include "core/strholder.h"
+#include "core/ui/languagefiles.h"
+#include "map/device.h"
+#include "map/map.h"
+#include "map/maps.h"
+#include "notify/notifymodule.h"
+#include "notify/smtpconfig.h"
+#include "notify/ui/notificationform.h"
+#include "notify/ui/ruleform.h"
+#include "shell/appcore.h"
+#include "shell/window/mainform.h"
+#include "shell/window/options/cfgform.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace corvix;
+
+namespace {
+
+class MainWindowNotify : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(test::CopyProgramFiles(test::Home()));
+        QFile::remove(IniPath());
+        test::WriteHomeFile("Corvix.ini", "[Config]\nPingPeriod=600\nPingTimeOut=1\nMinimizeOnClose=0\n");
+        test::WriteHomeFile("Maps/Net.map", "[Device0]\r\n ID=0\r\n Group=1\r\n Name=Router\r\n Address=127.0.0.1\r\n"
+                                            "[Device1]\r\n ID=1\r\n Group=1\r\n Name=Printer\r\n Address=127.0.0.2\r\n");
+        core_ = std::make_unique<TAppCore>(clock_);
+        core_->Start({});
+        form_ = std::make_unique<TTamrixMainForm>(*core_, false);
+        form_->InitMinimizedState(true);
+        form_->Load(test::Home() + "Maps/Net.map", false);
+        ASSERT_NE(CurrentMap(), nullptr);
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        if (core_)
+            core_->Release();
+    }
+
+    static QString IniPath() { return test::Home() + "Notification.ini"; }
+    QAction* Action(const char* name) const { return form_->findChild<QAction*>(QString::fromLatin1(name)); }
+    static TMyIniFile StoredIni()
+    {
+        TMyIniFile ini;
+        ini.LoadFromText(QString::fromUtf8(test::ReadFile(IniPath())));
+        return ini;
+    }
+
+    test::TestClock clock_;
+    std::unique_ptr<TAppCore> core_;
+    std::unique_ptr<TTamrixMainForm> form_;
+};
+
+TEST_F(MainWindowNotify, WhenGoesDownOnTheSelectedDeviceMakesALinkedRuleSavedOwnerOnly)
+{
+    TDevice* printer = CurrentMap()->Devices.FindById(1);
+    printer->SetSelected(true);
+    QAction* goesDown = Action("actWhenDeviceGoesDown");
+    ASSERT_NE(goesDown, nullptr);
+    EXPECT_TRUE(form_->menuBar()->findChild<QMenu*>("menuTools")->actions().contains(goesDown));
+
+    test::ModalScript script;
+    script.On<TAddEventForm>([](TAddEventForm& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "When 'Printer (127.0.0.2)' goes down");
+        dialog.findChild<QCheckBox*>("cbSendEmail")->setChecked(true);
+        dialog.findChild<QLineEdit*>("edSendTo")->setText("ops@example.org");
+        dialog.accept();
+    });
+    script.On<TNotificationForm>([](TNotificationForm& dialog) {
+        EXPECT_EQ(dialog.List()->count(), 1);
+        dialog.accept();
+    });
+    goesDown->trigger();
+    EXPECT_EQ(script.Missed(), 0);
+
+    TNotifications& rules = core_->Notifications().Rules();
+    ASSERT_EQ(rules.Count(), 1);
+    EXPECT_EQ(printer->Notify.Rules, std::vector<TNotification*>({rules.Get(0)}));
+    EXPECT_EQ(QFileInfo(IniPath()).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
+    TMyIniFile ini = StoredIni();
+    ASSERT_TRUE(ini.OpenSection("N0"));
+    EXPECT_EQ(ini.ReadInteger("DeviceID", -1), 1);
+    EXPECT_EQ(ini.ReadString("SendTo", {}), "ops@example.org");
+    EXPECT_FALSE(ini.ReadBool("WhenWakesUp", true));
+
+    // F11 opens the list; deleting the rule there unlinks it from the device.
+    test::ScriptedQuestions questions;
+    questions.Answer(true);
+    test::ModalScript del;
+    del.On<TNotificationForm>([](TNotificationForm& dialog) {
+        dialog.findChild<QPushButton*>("btDelete")->click();
+        dialog.accept();
+    });
+    Action("actNotification")->trigger();
+    EXPECT_EQ(del.Missed(), 0);
+    EXPECT_EQ(rules.Count(), 0);
+    EXPECT_TRUE(printer->Notify.Rules.empty());
+    EXPECT_FALSE(StoredIni().FindSection("N0"));
+}
+
+TEST_F(MainWindowNotify, AnUnsavedMapGetsNoRule)
+{
+    CurrentMap()->Devices.FindById(0)->SetSelected(true);
+    OnChanged(*CurrentMap());
+    test::ScriptedQuestions questions;
+    test::ModalScript script;
+    script.On<TAddEventForm>([](TAddEventForm& dialog) { dialog.accept(); });
+    Action("actWhenDeviceWakesUp")->trigger();
+    EXPECT_EQ(script.Missed(), 1);
+    EXPECT_EQ(questions.Messages, QStringList({"Please, save the map before notification assignment."}));
+    EXPECT_EQ(core_->Notifications().Rules().Count(), 0);
+}
+
+TEST_F(MainWindowNotify, EMailPageOfTheOptionsWritesNotificationIniWithoutTheClearPassword)
+{
+    test::ModalScript script;
+    script.On<TCfgForm>([](TCfgForm& dialog) {
+        EXPECT_EQ(dialog.CurrentPage(), 8);
+        dialog.findChild<QLineEdit*>("edSMTPServer")->setText("smtp.example.org");
+        dialog.findChild<QCheckBox*>("cbAuthentication")->setChecked(true);
+        dialog.findChild<QLineEdit*>("edUserName")->setText("monitor");
+        auto* password = dialog.findChild<QLineEdit*>("edPassword");
+        password->setText("Pa55word!");
+        Q_EMIT password->textEdited(password->text());
+        dialog.accept();
+    });
+    EXPECT_TRUE(form_->ShowOptions(8));
+    EXPECT_EQ(script.Missed(), 0);
+    const QByteArray text = test::ReadFile(IniPath());
+    EXPECT_FALSE(text.contains("Pa55word!"));
+    EXPECT_FALSE(text.contains(QByteArray("Pa55word!").toBase64()));
+    EXPECT_EQ(QFileInfo(IniPath()).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+    TMyIniFile ini = StoredIni();
+    ASSERT_TRUE(ini.OpenSection("EMail"));
+    EXPECT_EQ(ini.ReadString("SMPTAddress", {}), "smtp.example.org");
+    EXPECT_FALSE(ini.ReadString("Password", {}).isEmpty());
+
+    // Read back at the next start.
+    TEMailCfg reread;
+    reread.Load(ini);
+    EXPECT_EQ(reread.PlainPassword(), "Pa55word!");
+}
+
+TEST_F(MainWindowNotify, TheNotificationWindowsAreInTheLanguageFileAndTranslatedByName)
+{
+    const QStringList lines = GetCurrentLngList();
+    for (const char* window : {"# NotificationForm", "# AddEventForm", "# RecipientsForm", "# ExtCmdForm"})
+        EXPECT_TRUE(lines.contains(QString::fromLatin1(window))) << window;
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const QString& line) { return line.startsWith("AddEventForm.cbVerify.Caption"); }));
+
+    Strings().Add("AddEventForm.cbVerify.Caption", "Check twice");
+    TNotification rule;
+    TNotificationConfig config;
+    TAddEventForm dialog(rule, config, {}, TRuleScope::Program());
+    EXPECT_EQ(dialog.findChild<QCheckBox*>("cbVerify")->text(), "Check twice");
+}
+
+} // namespace
