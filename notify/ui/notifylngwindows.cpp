@@ -5,6 +5,7 @@
 #include "notify/externalcommand.h"
 #include "notify/ui/extcmdform.h"
 #include "notify/ui/notificationform.h"
+#include "notify/ui/notifyoptionsform.h"
 #include "notify/ui/recipientsform.h"
 #include "notify/ui/ruleform.h"
 
@@ -56,6 +57,8 @@ void RegisterNotifyLngWindows()
                                std::make_unique<TRecipientsForm>(QString(), QStringList(), TRecipientsForm::TAsk()));
                        },
                        false});
+    RegisterLngWindow({TLngWindowOrder::NotificationOptions, QStringLiteral("NotifyOptionsForm"),
+                       [] { return std::unique_ptr<QWidget>(std::make_unique<TNotifyOptionsForm>()); }, false});
     RegisterLngWindow({TLngWindowOrder::ExternalCommandProperties, QStringLiteral("ExtCmdForm"),
                        [] { return std::unique_ptr<QWidget>(std::make_unique<TTextOnlyExtCmdForm>()); }, false});
 }

@@ -388,7 +388,7 @@ void TTamrixMainForm::CreateMenus()
     menuTools->setObjectName(QStringLiteral("menuTools"));
     notifyCommands_ = new TNotifyCommands(*this, core_);
     for (QAction* action : {notifyCommands_->Notification(), notifyCommands_->WhenWakesUp(),
-                            notifyCommands_->WhenGoesDown()})
+                            notifyCommands_->WhenGoesDown(), notifyCommands_->CfgNotification()})
         menuTools->addAction(action);
     menuTools->addSeparator();
     menuTools->addAction(actOptions_);

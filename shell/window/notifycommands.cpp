@@ -10,6 +10,7 @@
 #include "map/undo.h"
 #include "notify/notifymodule.h"
 #include "notify/ui/notificationform.h"
+#include "notify/ui/notifyoptionsform.h"
 #include "shell/appcore.h"
 #include "shell/window/mainform.h"
 
@@ -31,6 +32,15 @@ TNotifyCommands::TNotifyCommands(TTamrixMainForm& form, TAppCore& core) : QObjec
     actWhenGoesDown_ = MakeAction("actWhenDeviceGoesDown", QStringLiteral("When Goes Down..."),
                                   QStringLiteral("Set notification 'When the device goes down'"),
                                   QKeySequence(Qt::CTRL | Qt::Key_D));
+    actCfgNotification_ =
+        MakeAction("actCfgNotification", QStringLiteral("Notification &Options..."),
+                   QStringLiteral("Displays the Notification Options dialog box where you can specify notification "
+                                  "preferences"),
+                   QKeySequence(Qt::CTRL | Qt::Key_F11));
+    connect(actCfgNotification_, &QAction::triggered, this, [this] {
+        Checkpoint("M.TTMF.actCfgNotificationExecute");
+        ConfigureNotifications(TNotifyOptionsForm::General);
+    });
     connect(actNotification_, &QAction::triggered, this, [this] {
         Checkpoint("M.TTMF.actNotificationExecute");
         ChangeData(nullptr, nullptr, true);
@@ -61,6 +71,7 @@ TNotifyDialogHooks TNotifyCommands::Hooks()
 {
     TNotifyDialogHooks hooks;
     hooks.ConfigureEMail = [this] { form_.ShowOptions(cpEMail); };
+    hooks.ConfigureNotifications = [this](int page) { ConfigureNotifications(page); };
     hooks.PlaySound = [](const QString&) { QApplication::beep(); };
     hooks.SelectDevice = [this](TNotification& rule) {
         TDevice* device = rule.FindDevice(core_.Notifications().Rules().Scope());
@@ -73,6 +84,13 @@ TNotifyDialogHooks TNotifyCommands::Hooks()
         return true;
     };
     return hooks;
+}
+
+bool TNotifyCommands::ConfigureNotifications(int page)
+{
+    if (form_.NotReady())
+        return false;
+    return form_.RunModal([&] { return ChangeNotificationOptions(core_.Notifications(), page, &form_); });
 }
 
 bool TNotifyCommands::ChangeData(TDevice* device, TGroup* type, bool wakesUp)

@@ -15,7 +15,8 @@ class TTamrixMainForm;
 
 // The main window's notification commands: the notification list
 // ("&Notification...", F11) and a rule for the selected device ("When Wakes
-// Up...", Ctrl+U; "When Goes Down...", Ctrl+D).  Their dialogs work on the
+// Up...", Ctrl+U; "When Goes Down...", Ctrl+D) and the notification options
+// ("Notification &Options...", Ctrl+F11).  Their dialogs work on the
 // application core's notification module.
 class TNotifyCommands : public QObject {
     Q_OBJECT
@@ -25,6 +26,10 @@ public:
     QAction* Notification() const { return actNotification_; }
     QAction* WhenWakesUp() const { return actWhenWakesUp_; }
     QAction* WhenGoesDown() const { return actWhenGoesDown_; }
+    QAction* CfgNotification() const { return actCfgNotification_; }
+
+    // The notification options on a page (0 General, 1 Message).
+    bool ConfigureNotifications(int page);
 
     // Opens the list, first creating a rule for the device or type when it
     // has none for the event.  True when the list was closed with OK.
@@ -44,6 +49,7 @@ private:
     QAction* actNotification_ = nullptr;
     QAction* actWhenWakesUp_ = nullptr;
     QAction* actWhenGoesDown_ = nullptr;
+    QAction* actCfgNotification_ = nullptr;
 };
 
 } // namespace corvix

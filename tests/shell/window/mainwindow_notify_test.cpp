@@ -17,6 +17,7 @@
 #include "notify/notifymodule.h"
 #include "notify/smtpconfig.h"
 #include "notify/ui/notificationform.h"
+#include "notify/ui/notifyoptionsform.h"
 #include "notify/ui/ruleform.h"
 #include "shell/appcore.h"
 #include "shell/window/mainform.h"
@@ -31,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -165,10 +167,44 @@ TEST_F(MainWindowNotify, EMailPageOfTheOptionsWritesNotificationIniWithoutTheCle
     EXPECT_EQ(reread.PlainPassword(), "Pa55word!");
 }
 
+TEST_F(MainWindowNotify, NotificationOptionsFromTheRuleDialogAreSaved)
+{
+    // Ctrl+F11 and the rule dialog's "C&onfigure Message" open the same dialog.
+    test::ModalScript script;
+    script.On<TNotifyOptionsForm>([](TNotifyOptionsForm& dialog) {
+        EXPECT_EQ(dialog.CurrentPage(), TNotifyOptionsForm::General);
+        dialog.findChild<QSpinBox*>("edDeleteOlderThan")->setValue(30);
+        dialog.accept();
+    });
+    Action("actCfgNotification")->trigger();
+    EXPECT_EQ(script.Missed(), 0);
+    TMyIniFile ini = StoredIni();
+    ASSERT_TRUE(ini.OpenSection("Config"));
+    EXPECT_EQ(ini.ReadInteger("DeleteOlderThan", 0), 30);
+
+    CurrentMap()->Devices.FindById(0)->SetSelected(true);
+    test::ModalScript fromRule;
+    fromRule.On<TAddEventForm>([](TAddEventForm& dialog) { dialog.findChild<QPushButton*>("btConfigureMessage")->click(); });
+    fromRule.On<TNotifyOptionsForm>([](TNotifyOptionsForm& dialog) {
+        EXPECT_EQ(dialog.CurrentPage(), TNotifyOptionsForm::Message);
+        dialog.findChild<QLineEdit*>("edHeader")->setText("Network news");
+        dialog.accept();
+    });
+    fromRule.On<TAddEventForm>([](TAddEventForm& dialog) { dialog.reject(); });
+    Action("actWhenDeviceWakesUp")->trigger();
+    EXPECT_EQ(fromRule.Missed(), 0);
+    EXPECT_EQ(core_->Notifications().Config().Header, "Network news");
+    EXPECT_EQ(core_->Notifications().Rules().Count(), 0);
+    TMyIniFile again = StoredIni();
+    ASSERT_TRUE(again.OpenSection("Config"));
+    EXPECT_EQ(again.ReadString("Header", {}), "Network news");
+}
+
 TEST_F(MainWindowNotify, TheNotificationWindowsAreInTheLanguageFileAndTranslatedByName)
 {
     const QStringList lines = GetCurrentLngList();
-    for (const char* window : {"# NotificationForm", "# AddEventForm", "# RecipientsForm", "# ExtCmdForm"})
+    for (const char* window : {"# NotificationForm", "# AddEventForm", "# RecipientsForm", "# ExtCmdForm",
+                               "# NotifyOptionsForm"})
         EXPECT_TRUE(lines.contains(QString::fromLatin1(window))) << window;
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                             [](const QString& line) { return line.startsWith("AddEventForm.cbVerify.Caption"); }));
