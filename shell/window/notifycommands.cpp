@@ -21,7 +21,6 @@ namespace corvix {
 
 TNotifyCommands::TNotifyCommands(TTamrixMainForm& form, TAppCore& core) : QObject(&form), form_(form), core_(core)
 {
-    setObjectName(QStringLiteral("NotifyCommands"));
     actNotification_ = MakeAction(
         "actNotification", QStringLiteral("&Notification..."),
         QStringLiteral("Displays the Event Notification Service dialog box where you can specify notifications preferences"),
