@@ -163,6 +163,9 @@ void TNotifyOptionsForm::UpdateEnabled()
     const bool web = cbShowOnWebPage_->isChecked();
     edHTMLFile_->setEnabled(web);
     btHTMLFile_->setEnabled(web);
+    for (auto* label : findChildren<QLabel*>())
+        if (label->buddy() == edHTMLFile_)
+            label->setEnabled(web);
 }
 
 void TNotifyOptionsForm::BrowseHtmlFile()

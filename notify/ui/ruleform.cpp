@@ -159,6 +159,7 @@ TAddEventForm::TAddEventForm(TNotification& rule, TNotificationConfig& config, T
     layout->addWidget(parameters);
     layout->addWidget(actions);
     AddDialogButtons(this, layout, QStringLiteral("Notification"));
+    setMinimumWidth(560);
 
     for (QCheckBox* box : {cbVerify_, cbSendEmail_, cbPlaySound_, cbExecute_})
         connect(box, &QCheckBox::toggled, this, &TAddEventForm::UpdateCurrentState);
