@@ -146,6 +146,7 @@ const MessageText kEnglishMessages[] = {
      "unbind."},
     {"EnterComment", "Enter comment"},
     {"EnterApplication", "Enter application"},
+    {"EnterRecipients", "Enter the e-mail address of at least one recipient"},
     {"UnableToReadFile", "Unable to read file \r\n%s"},
     {"ViewOnly", "(View only)"},
     {"PortOutOfRange", "The port \"%s\" is not a number from 1 to 65535."},

@@ -2,8 +2,11 @@
 
 #include "core/checkpoint.h"
 #include "core/filenames.h"
+#include "core/strholder.h"
+#include "core/userinterface.h"
 #include "core/ui/formtranslator.h"
 #include "map/device.h"
+#include "notify/recipients.h"
 #include "notify/ui/dialogparts.h"
 #include "notify/ui/recipientsform.h"
 
@@ -240,6 +243,17 @@ void TAddEventForm::Store()
 void TAddEventForm::accept()
 {
     Checkpoint("AEU.TAEF.btOKClick");
+    // An action switched on must have what it needs to run.
+    if (cbSendEmail_->isChecked() && SplitRecipients(edSendTo_->text()).isEmpty()) {
+        ShowMessage(MessageKind::Error, GetItem(QStringLiteral("EnterRecipients")));
+        edSendTo_->setFocus();
+        return;
+    }
+    if (cbExecute_->isChecked() && edApplication_->text().trimmed().isEmpty()) {
+        ShowMessage(MessageKind::Error, GetItem(QStringLiteral("EnterApplication")));
+        edApplication_->setFocus();
+        return;
+    }
     Store();
     QDialog::accept();
 }

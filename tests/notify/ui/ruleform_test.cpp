@@ -5,6 +5,7 @@
 
 #include "tests/notify/notifyfixture.h"
 #include "tests/notify/ui/modal.h"
+#include "tests/support/scriptedquestions.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -121,6 +122,32 @@ TEST_F(RuleForm, OkStoresEveryFieldAndRemembersTheDefaultsCancelChangesNothing)
     // The next rule proposes what this one chose.
     EXPECT_EQ(TNotification(config.Defaults).SendTo, "ops@example.org; noc@example.org");
     EXPECT_EQ(TNotification(config.Defaults).SoundFile, "Sounds\\WakesUp.wav");
+}
+
+TEST_F(RuleForm, OkRefusesAnActionThatLacksWhatItNeeds)
+{
+    const struct {
+        const char* box;
+        const char* edit;
+        QString text;
+        QString message;
+    } cases[] = {
+        {"cbSendEmail", "edSendTo", " ; ; ", "Enter the e-mail address of at least one recipient"},
+        {"cbExecute", "edApplication", "  ", "Enter application"},
+    };
+    for (const auto& c : cases) {
+        TNotificationConfig config;
+        TNotification rule(config.Defaults);
+        TAddEventForm form(rule, config, {}, TRuleScope::Program());
+        form.show();
+        ScriptedQuestions questions;
+        Child<QCheckBox>(form, c.box)->setChecked(true);
+        Child<QLineEdit>(form, c.edit)->setText(c.text);
+        Child<QPushButton>(form, "btOK")->click();
+        EXPECT_EQ(questions.Messages, QStringList({c.message}));
+        EXPECT_TRUE(form.isVisible()) << c.box; // still open, the rule untouched
+        EXPECT_FALSE(rule.SendEmail || rule.Execute);
+    }
 }
 
 TEST_F(RuleForm, RecipientsButtonEditsTheSendToTextAndTheStandardRecipients)
