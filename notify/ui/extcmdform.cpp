@@ -2,11 +2,11 @@
 
 #include "core/checkpoint.h"
 #include "core/strholder.h"
+#include "core/ui/dialogparts.h"
 #include "core/ui/formtranslator.h"
 #include "core/userinterface.h"
 #include "map/devicetypes.h"
 #include "notify/externalcommand.h"
-#include "notify/ui/dialogparts.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -19,36 +19,18 @@
 
 namespace corvix {
 
-namespace {
-
-QLineEdit* Edit(const QString& name, QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    return edit;
-}
-
-QLabel* Label(const QString& name, const QString& text, QWidget* buddy, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setBuddy(buddy);
-    return label;
-}
-
-} // namespace
 
 TExtCmdForm::TExtCmdForm(TExternalCommand& command, const TGroups& types, QWidget* parent)
     : QDialog(parent), command_(command)
 {
     setObjectName(QStringLiteral("ExtCmdForm"));
     setWindowTitle(QStringLiteral("External Command Properties"));
-    edComment_ = Edit(QStringLiteral("edComment"), this);
-    edApplication_ = Edit(QStringLiteral("edApplication"), this);
+    edComment_ = Named(new QLineEdit(this), "edComment");
+    edApplication_ = Named(new QLineEdit(this), "edApplication");
     auto* browse = new QToolButton(this);
     browse->setObjectName(QStringLiteral("btApplication"));
     browse->setText(QStringLiteral("..."));
-    edParameters_ = Edit(QStringLiteral("edParameters"), this);
+    edParameters_ = Named(new QLineEdit(this), "edParameters");
     auto* note = new QLabel(QStringLiteral("You can use %Address, %IP, %Name in parameters"), this);
     note->setObjectName(QStringLiteral("lbParametersNote"));
     lbGroups_ = new QListWidget(this);
@@ -64,16 +46,16 @@ TExtCmdForm::TExtCmdForm(TExternalCommand& command, const TGroups& types, QWidge
                                          QStringLiteral("Applications|*|Shell scripts (*.sh)|*.sh"), this);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(Label(QStringLiteral("lbComment"), QStringLiteral("&Comment"), edComment_, this), 0, 0);
+    grid->addWidget(BuddyLabel("lbComment", QStringLiteral("&Comment"), edComment_, this), 0, 0);
     grid->addWidget(edComment_, 0, 1, 1, 2);
-    grid->addWidget(Label(QStringLiteral("lbApplication"), QStringLiteral("&Application"), edApplication_, this), 1,
+    grid->addWidget(BuddyLabel("lbApplication", QStringLiteral("&Application"), edApplication_, this), 1,
                     0);
     grid->addWidget(edApplication_, 1, 1);
     grid->addWidget(browse, 1, 2);
-    grid->addWidget(Label(QStringLiteral("lbParameters"), QStringLiteral("&Parameters"), edParameters_, this), 2, 0);
+    grid->addWidget(BuddyLabel("lbParameters", QStringLiteral("&Parameters"), edParameters_, this), 2, 0);
     grid->addWidget(edParameters_, 2, 1, 1, 2);
     grid->addWidget(note, 3, 1, 1, 2);
-    grid->addWidget(Label(QStringLiteral("lbGroups"), QStringLiteral("A&ssign to devices"), lbGroups_, this), 4, 0,
+    grid->addWidget(BuddyLabel("lbGroups", QStringLiteral("A&ssign to devices"), lbGroups_, this), 4, 0,
                     1, 3);
     grid->addWidget(lbGroups_, 5, 0, 1, 3);
     grid->setColumnStretch(1, 1);

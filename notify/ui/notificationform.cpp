@@ -2,11 +2,11 @@
 
 #include "core/checkpoint.h"
 #include "core/strholder.h"
+#include "core/ui/dialogparts.h"
 #include "core/ui/formtranslator.h"
 #include "core/userinterface.h"
 #include "map/device.h"
 #include "map/devicetypes.h"
-#include "notify/ui/dialogparts.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,16 +18,6 @@
 
 namespace corvix {
 
-namespace {
-
-QPushButton* Button(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    return button;
-}
-
-} // namespace
 
 TNotificationForm::TNotificationForm(TNotificationConfig& config, TNotifyDialogHooks hooks, TRuleScope scope,
                                      QWidget* parent)
@@ -46,15 +36,15 @@ TNotificationForm::TNotificationForm(TNotificationConfig& config, TNotifyDialogH
     lbNotFound_->setObjectName(QStringLiteral("lbNotFound"));
     lbNotFound_->setStyleSheet(QStringLiteral("color: red"));
 
-    auto* add = Button(QStringLiteral("btAdd"), QStringLiteral("&Add"), group);
-    btDelete_ = Button(QStringLiteral("btDelete"), QStringLiteral("&Delete"), group);
-    btEdit_ = Button(QStringLiteral("btEdit"), QStringLiteral("&Edit"), group);
-    btUp_ = Button(QStringLiteral("btUp"), QStringLiteral("&Up"), group);
-    btDown_ = Button(QStringLiteral("btDown"), QStringLiteral("&Down"), group);
-    btSelect_ = Button(QStringLiteral("btSelect"), QStringLiteral("&Select"), group);
+    auto* add = Named(new QPushButton(QStringLiteral("&Add"), group), "btAdd");
+    btDelete_ = Named(new QPushButton(QStringLiteral("&Delete"), group), "btDelete");
+    btEdit_ = Named(new QPushButton(QStringLiteral("&Edit"), group), "btEdit");
+    btUp_ = Named(new QPushButton(QStringLiteral("&Up"), group), "btUp");
+    btDown_ = Named(new QPushButton(QStringLiteral("&Down"), group), "btDown");
+    btSelect_ = Named(new QPushButton(QStringLiteral("&Select"), group), "btSelect");
     btSelect_->setToolTip(QStringLiteral("Select the notification device on a map"));
-    auto* email = Button(QStringLiteral("btEMail"), QStringLiteral("&E-Mail"), group);
-    auto* options = Button(QStringLiteral("btOptions"), QStringLiteral("&Options"), group);
+    auto* email = Named(new QPushButton(QStringLiteral("&E-Mail"), group), "btEMail");
+    auto* options = Named(new QPushButton(QStringLiteral("&Options"), group), "btOptions");
     email->setEnabled(bool(hooks_.ConfigureEMail));
     options->setEnabled(bool(hooks_.ConfigureNotifications));
 

@@ -2,9 +2,9 @@
 
 #include "core/checkpoint.h"
 #include "core/filenames.h"
+#include "core/ui/dialogparts.h"
 #include "core/ui/formtranslator.h"
 #include "notify/notifymodule.h"
-#include "notify/ui/dialogparts.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -22,20 +22,6 @@
 namespace corvix {
 
 namespace {
-
-template <typename W>
-W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QLabel* Label(const char* name, const QString& text, QWidget* buddy, QWidget* parent)
-{
-    auto* label = Named(new QLabel(text, parent), name);
-    label->setBuddy(buddy);
-    return label;
-}
 
 QSpinBox* Count(const char* name, QWidget* parent)
 {
@@ -57,7 +43,7 @@ TNotifyOptionsForm::TNotifyOptionsForm(QWidget* parent) : QDialog(parent)
     auto* log = Named(new QGroupBox(QStringLiteral("Log file"), general), "gbLogFile");
     edDeleteOlderThan_ = Count("edDeleteOlderThan", log);
     auto* logGrid = new QGridLayout(log);
-    logGrid->addWidget(Label("lbDeleteOlderThan", QStringLiteral("&Delete events older than"), edDeleteOlderThan_, log),
+    logGrid->addWidget(BuddyLabel("lbDeleteOlderThan", QStringLiteral("&Delete events older than"), edDeleteOlderThan_, log),
                        0, 0);
     logGrid->addWidget(edDeleteOlderThan_, 0, 1);
     logGrid->addWidget(Named(new QLabel(QStringLiteral("days"), log), "lbDays"), 0, 2);
@@ -75,7 +61,7 @@ TNotifyOptionsForm::TNotifyOptionsForm(QWidget* parent) : QDialog(parent)
     btHTMLFile_ = Named(new QPushButton(QStringLiteral("..."), general), "btHTMLFile");
     btHTMLFile_->setMaximumWidth(32);
     auto* htmlRow = new QHBoxLayout;
-    htmlRow->addWidget(Label("lbHTMLFile", QStringLiteral("&HTML-File"), edHTMLFile_, general));
+    htmlRow->addWidget(BuddyLabel("lbHTMLFile", QStringLiteral("&HTML-File"), edHTMLFile_, general));
     htmlRow->addWidget(edHTMLFile_, 1);
     htmlRow->addWidget(btHTMLFile_);
     auto* styleNote =
@@ -98,13 +84,13 @@ TNotifyOptionsForm::TNotifyOptionsForm(QWidget* parent) : QDialog(parent)
     edWhenWakesUp_ = Named(new QLineEdit(texts), "edWhenWakesUp");
     edWhenGoesDown_ = Named(new QLineEdit(texts), "edWhenGoesDown");
     auto* textGrid = new QGridLayout(texts);
-    textGrid->addWidget(Label("lbHeader", QStringLiteral("&Header"), edHeader_, texts), 0, 0);
+    textGrid->addWidget(BuddyLabel("lbHeader", QStringLiteral("&Header"), edHeader_, texts), 0, 0);
     textGrid->addWidget(edHeader_, 0, 1);
-    textGrid->addWidget(Label("lbBody", QStringLiteral("&Body"), edBody_, texts), 1, 0, Qt::AlignTop);
+    textGrid->addWidget(BuddyLabel("lbBody", QStringLiteral("&Body"), edBody_, texts), 1, 0, Qt::AlignTop);
     textGrid->addWidget(edBody_, 1, 1);
-    textGrid->addWidget(Label("lbWhenWakesUp", QStringLiteral("Item: When wakes &up"), edWhenWakesUp_, texts), 2, 0);
+    textGrid->addWidget(BuddyLabel("lbWhenWakesUp", QStringLiteral("Item: When wakes &up"), edWhenWakesUp_, texts), 2, 0);
     textGrid->addWidget(edWhenWakesUp_, 2, 1);
-    textGrid->addWidget(Label("lbWhenGoesDown", QStringLiteral("Item: When goes &down"), edWhenGoesDown_, texts), 3,
+    textGrid->addWidget(BuddyLabel("lbWhenGoesDown", QStringLiteral("Item: When goes &down"), edWhenGoesDown_, texts), 3,
                         0);
     textGrid->addWidget(edWhenGoesDown_, 3, 1);
     auto* placeholders = new QHBoxLayout;

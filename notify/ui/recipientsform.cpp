@@ -2,9 +2,9 @@
 
 #include "core/checkpoint.h"
 #include "core/strholder.h"
+#include "core/ui/dialogparts.h"
 #include "core/ui/formtranslator.h"
 #include "core/userinterface.h"
-#include "notify/ui/dialogparts.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -3,11 +3,11 @@
 #include "core/checkpoint.h"
 #include "core/filenames.h"
 #include "core/strholder.h"
-#include "core/userinterface.h"
+#include "core/ui/dialogparts.h"
 #include "core/ui/formtranslator.h"
+#include "core/userinterface.h"
 #include "map/device.h"
 #include "notify/recipients.h"
-#include "notify/ui/dialogparts.h"
 #include "notify/ui/recipientsform.h"
 
 #include <QApplication>
@@ -24,44 +24,6 @@
 namespace corvix {
 
 namespace {
-
-QCheckBox* Check(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* box = new QCheckBox(text, parent);
-    box->setObjectName(name);
-    return box;
-}
-
-QPushButton* Button(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    return button;
-}
-
-QLineEdit* Edit(const QString& name, QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    return edit;
-}
-
-QLabel* Label(const QString& name, const QString& text, QWidget* buddy, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setBuddy(buddy);
-    return label;
-}
-
-// The widget and its label (buddy) enabled together.
-void EnableWithLabel(QWidget* widget, bool enabled)
-{
-    widget->setEnabled(enabled);
-    for (auto* label : widget->parentWidget()->findChildren<QLabel*>())
-        if (label->buddy() == widget)
-            label->setEnabled(enabled);
-}
 
 // A file name as the rule keeps it: relative to the program folder when the
 // file lies below it.
@@ -84,13 +46,13 @@ TAddEventForm::TAddEventForm(TNotification& rule, TNotificationConfig& config, T
     // Parameters
     auto* parameters = new QGroupBox(QStringLiteral("Parameters"), this);
     parameters->setObjectName(QStringLiteral("gbParameters"));
-    cbVerify_ = Check(QStringLiteral("cbVerify"), QStringLiteral("&Verify event"), parameters);
+    cbVerify_ = Named(new QCheckBox(QStringLiteral("&Verify event"), parameters), "cbVerify");
     edVerifyCount_ = new QSpinBox(parameters);
     edVerifyCount_->setObjectName(QStringLiteral("edVerifyCount"));
     edVerifyCount_->setRange(1, 99);
     auto* times = new QLabel(QStringLiteral("times"), parameters);
     times->setObjectName(QStringLiteral("lbTimes"));
-    cbOnlyOnce_ = Check(QStringLiteral("cbOnlyOnce"), QStringLiteral("Notify &only once"), parameters);
+    cbOnlyOnce_ = Named(new QCheckBox(QStringLiteral("Notify &only once"), parameters), "cbOnlyOnce");
     auto* onceNote = new QLabel(QStringLiteral("(To switch off this notification after operation)"), parameters);
     onceNote->setObjectName(QStringLiteral("lbOnlyOnceNote"));
     auto* pGrid = new QGridLayout(parameters);
@@ -104,25 +66,25 @@ TAddEventForm::TAddEventForm(TNotification& rule, TNotificationConfig& config, T
     // Actions
     auto* actions = new QGroupBox(QStringLiteral("Actions"), this);
     actions->setObjectName(QStringLiteral("gbActions"));
-    cbSaveToLogFile_ = Check(QStringLiteral("cbSaveToLogFile"), QStringLiteral("Sa&ve to log-file"), actions);
-    auto* btConfigureLog = Button(QStringLiteral("btConfigureLog"), QStringLiteral("&Configure Log-File"), actions);
-    cbAnimateTrayIcon_ = Check(QStringLiteral("cbAnimateTrayIcon"), QStringLiteral("Animate &tray icon"), actions);
-    cbShowMessage_ = Check(QStringLiteral("cbShowMessage"), QStringLiteral("Show &message"), actions);
+    cbSaveToLogFile_ = Named(new QCheckBox(QStringLiteral("Sa&ve to log-file"), actions), "cbSaveToLogFile");
+    auto* btConfigureLog = Named(new QPushButton(QStringLiteral("&Configure Log-File"), actions), "btConfigureLog");
+    cbAnimateTrayIcon_ = Named(new QCheckBox(QStringLiteral("Animate &tray icon"), actions), "cbAnimateTrayIcon");
+    cbShowMessage_ = Named(new QCheckBox(QStringLiteral("Show &message"), actions), "cbShowMessage");
     auto* btConfigureMessage =
-        Button(QStringLiteral("btConfigureMessage"), QStringLiteral("C&onfigure Message"), actions);
-    cbSendEmail_ = Check(QStringLiteral("cbSendEmail"), QStringLiteral("&Send email"), actions);
-    edSendTo_ = Edit(QStringLiteral("edSendTo"), actions);
-    btSendTo_ = Button(QStringLiteral("btSendTo"), QStringLiteral("..."), actions);
+        Named(new QPushButton(QStringLiteral("C&onfigure Message"), actions), "btConfigureMessage");
+    cbSendEmail_ = Named(new QCheckBox(QStringLiteral("&Send email"), actions), "cbSendEmail");
+    edSendTo_ = Named(new QLineEdit(actions), "edSendTo");
+    btSendTo_ = Named(new QPushButton(QStringLiteral("..."), actions), "btSendTo");
     btConfigureEmail_ =
-        Button(QStringLiteral("btConfigureEmail"), QStringLiteral("Configure e-mail notification"), actions);
-    cbPlaySound_ = Check(QStringLiteral("cbPlaySound"), QStringLiteral("&Play sound"), actions);
-    edSoundFile_ = Edit(QStringLiteral("edSoundFile"), actions);
-    btSoundFile_ = Button(QStringLiteral("btSoundFile"), QStringLiteral("..."), actions);
-    btPlay_ = Button(QStringLiteral("btPlay"), QStringLiteral("Play"), actions);
-    cbExecute_ = Check(QStringLiteral("cbExecute"), QStringLiteral("&Execute"), actions);
-    edApplication_ = Edit(QStringLiteral("edApplication"), actions);
-    btApplication_ = Button(QStringLiteral("btApplication"), QStringLiteral("..."), actions);
-    edParameters_ = Edit(QStringLiteral("edParameters"), actions);
+        Named(new QPushButton(QStringLiteral("Configure e-mail notification"), actions), "btConfigureEmail");
+    cbPlaySound_ = Named(new QCheckBox(QStringLiteral("&Play sound"), actions), "cbPlaySound");
+    edSoundFile_ = Named(new QLineEdit(actions), "edSoundFile");
+    btSoundFile_ = Named(new QPushButton(QStringLiteral("..."), actions), "btSoundFile");
+    btPlay_ = Named(new QPushButton(QStringLiteral("Play"), actions), "btPlay");
+    cbExecute_ = Named(new QCheckBox(QStringLiteral("&Execute"), actions), "cbExecute");
+    edApplication_ = Named(new QLineEdit(actions), "edApplication");
+    btApplication_ = Named(new QPushButton(QStringLiteral("..."), actions), "btApplication");
+    edParameters_ = Named(new QLineEdit(actions), "edParameters");
     soundFilter_ = new TFileFilter(QStringLiteral("odSound"),
                                    QStringLiteral("Sound files (*.wav)|*.wav|All Files (*.*)|*"), this);
     applicationFilter_ = new TFileFilter(QStringLiteral("odApplication"),
@@ -139,21 +101,21 @@ TAddEventForm::TAddEventForm(TNotification& rule, TNotificationConfig& config, T
     aGrid->addWidget(btConfigureMessage, row++, 3);
     aGrid->addWidget(cbSendEmail_, row, 0, 1, 2);
     aGrid->addWidget(btConfigureEmail_, row++, 3);
-    aGrid->addWidget(Label(QStringLiteral("lbSendTo"), QStringLiteral("Send &to"), edSendTo_, actions), row, 0);
+    aGrid->addWidget(BuddyLabel("lbSendTo", QStringLiteral("Send &to"), edSendTo_, actions), row, 0);
     aGrid->addWidget(edSendTo_, row, 1, 1, 2);
     aGrid->addWidget(btSendTo_, row++, 3, Qt::AlignLeft);
     aGrid->addWidget(cbPlaySound_, row++, 0, 1, 2);
-    aGrid->addWidget(Label(QStringLiteral("lbSoundFile"), QStringLiteral("Sound &file"), edSoundFile_, actions), row,
+    aGrid->addWidget(BuddyLabel("lbSoundFile", QStringLiteral("Sound &file"), edSoundFile_, actions), row,
                      0);
     aGrid->addWidget(edSoundFile_, row, 1);
     aGrid->addWidget(btSoundFile_, row, 2);
     aGrid->addWidget(btPlay_, row++, 3, Qt::AlignLeft);
     aGrid->addWidget(cbExecute_, row++, 0, 1, 2);
-    aGrid->addWidget(Label(QStringLiteral("lbApplication"), QStringLiteral("&Application"), edApplication_, actions),
+    aGrid->addWidget(BuddyLabel("lbApplication", QStringLiteral("&Application"), edApplication_, actions),
                      row, 0);
     aGrid->addWidget(edApplication_, row, 1);
     aGrid->addWidget(btApplication_, row++, 2);
-    aGrid->addWidget(Label(QStringLiteral("lbParameters"), QStringLiteral("&Parameters"), edParameters_, actions),
+    aGrid->addWidget(BuddyLabel("lbParameters", QStringLiteral("&Parameters"), edParameters_, actions),
                      row, 0);
     aGrid->addWidget(edParameters_, row++, 1, 1, 2);
     aGrid->setColumnStretch(1, 1);

@@ -6,6 +6,7 @@
 #include "core/configpages.h"
 #include "core/filenames.h"
 #include "core/strholder.h"
+#include "core/ui/dialogparts.h"
 #include "core/ui/formtranslator.h"
 #include "core/ui/helptopic.h"
 #include "core/ui/lngwindows.h"
@@ -22,7 +23,6 @@
 #include "shell/window/options/optionshost.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -34,7 +34,6 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace corvix {
@@ -100,7 +99,7 @@ TCfgForm::TCfgForm(QWidget* parent, IOptionsHost* host) : QDialog(parent)
     connect(btOK, &QPushButton::clicked, this, &TCfgForm::accept);
     connect(btCancel, &QPushButton::clicked, this, &TCfgForm::reject);
     connect(btHelp, &QPushButton::clicked, this,
-            [this] { ShowHelpTopic(QString::fromLatin1(CfgPages().at(CurrentPage()).HelpTopic)); });
+            [this] { OpenHelpTopic(QString::fromLatin1(CfgPages().at(CurrentPage()).HelpTopic)); });
 
     auto* right = new QVBoxLayout;
     right->addWidget(headerPanel);

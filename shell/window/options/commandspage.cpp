@@ -2,6 +2,7 @@
 
 #include "core/checkpoint.h"
 #include "core/strholder.h"
+#include "core/ui/dialogparts.h"
 #include "core/userinterface.h"
 #include "notify/ui/extcmdform.h"
 
@@ -13,28 +14,18 @@
 
 namespace corvix {
 
-namespace {
-
-QPushButton* Button(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    return button;
-}
-
-} // namespace
 
 TCommandsPage::TCommandsPage(const TGroups& types, QWidget* parent) : QWidget(parent), types_(types)
 {
     setObjectName(QStringLiteral("pnCommands"));
     lbCommands_ = new QListWidget(this);
     lbCommands_->setObjectName(QStringLiteral("lbCommands"));
-    auto* add = Button(QStringLiteral("btAddCmd"), QStringLiteral("&Add"), this);
-    btAddCopy_ = Button(QStringLiteral("btAddCopyCmd"), QStringLiteral("Add &copy"), this);
-    btDelete_ = Button(QStringLiteral("btDeleteCmd"), QStringLiteral("&Delete"), this);
-    btEdit_ = Button(QStringLiteral("btEditCmd"), QStringLiteral("&Edit"), this);
-    btUp_ = Button(QStringLiteral("btUpCmd"), QStringLiteral("&Up"), this);
-    btDown_ = Button(QStringLiteral("btDownCmd"), QStringLiteral("Do&wn"), this);
+    auto* add = Named(new QPushButton(QStringLiteral("&Add"), this), "btAddCmd");
+    btAddCopy_ = Named(new QPushButton(QStringLiteral("Add &copy"), this), "btAddCopyCmd");
+    btDelete_ = Named(new QPushButton(QStringLiteral("&Delete"), this), "btDeleteCmd");
+    btEdit_ = Named(new QPushButton(QStringLiteral("&Edit"), this), "btEditCmd");
+    btUp_ = Named(new QPushButton(QStringLiteral("&Up"), this), "btUpCmd");
+    btDown_ = Named(new QPushButton(QStringLiteral("Do&wn"), this), "btDownCmd");
     auto* column = new QVBoxLayout;
     for (QPushButton* b : {add, btAddCopy_, btDelete_, btEdit_, btUp_, btDown_})
         column->addWidget(b);

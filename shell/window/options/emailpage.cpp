@@ -1,6 +1,7 @@
 #include "shell/window/options/emailpage.h"
 
 #include "core/checkpoint.h"
+#include "core/ui/dialogparts.h"
 #include "notify/smtpsender.h"
 #include "notify/ui/recipientsform.h"
 #include "shell/window/options/cfgwidgets.h"
@@ -24,73 +25,58 @@ constexpr int kSmtpPort = 25;
 constexpr int kSmtpsPort = 465;
 enum { SecurityStartTls = 0, SecuritySmtps = 1 };
 
-QLabel* Label(const QString& name, const QString& text, QWidget* buddy, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setBuddy(buddy);
-    return label;
-}
-
-template <typename W>
-W* Named(W* widget, const QString& name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
 } // namespace
 
 TEMailPage::TEMailPage(QWidget* parent) : QWidget(parent), ask_(&AskAddressBox)
 {
     setObjectName(QStringLiteral("tsEMail"));
-    edSMTPServer_ = Named(new QLineEdit(this), QStringLiteral("edSMTPServer"));
-    edPort_ = Named(new QSpinBox(this), QStringLiteral("edPort"));
+    edSMTPServer_ = Named(new QLineEdit(this), "edSMTPServer");
+    edPort_ = Named(new QSpinBox(this), "edPort");
     edPort_->setRange(1, 65535);
-    edSecurity_ = Named(new QComboBox(this), QStringLiteral("edSecurity"));
+    edSecurity_ = Named(new QComboBox(this), "edSecurity");
     // There is no choice that sends in clear text when the server offers
     // encryption: STARTTLS is used whenever it is offered.
     edSecurity_->addItems({QStringLiteral("STARTTLS when the server offers it"),
                            QStringLiteral("SMTPS (encrypted from the start)")});
-    edReplyTo_ = Named(new QLineEdit(this), QStringLiteral("edReplyTo"));
-    edEncoding_ = Named(new QComboBox(this), QStringLiteral("edEncoding"));
+    edReplyTo_ = Named(new QLineEdit(this), "edReplyTo");
+    edEncoding_ = Named(new QComboBox(this), "edEncoding");
     edEncoding_->addItems({QStringLiteral("Windows"), QStringLiteral("KOI8")});
     cbAuthentication_ =
-        Named(new QCheckBox(QStringLiteral("My server required &authentication"), this), QStringLiteral("cbAuthentication"));
-    edUserName_ = Named(new QLineEdit(this), QStringLiteral("edUserName"));
-    edPassword_ = Named(new QLineEdit(this), QStringLiteral("edPassword"));
+        Named(new QCheckBox(QStringLiteral("My server required &authentication"), this), "cbAuthentication");
+    edUserName_ = Named(new QLineEdit(this), "edUserName");
+    edPassword_ = Named(new QLineEdit(this), "edPassword");
     edPassword_->setEchoMode(QLineEdit::Password);
     cbAllowPlainAuth_ = Named(new QCheckBox(QStringLiteral("Allow the password over an unencrypted co&nnection"), this),
-                              QStringLiteral("cbAllowPlainAuth"));
-    edCAFile_ = Named(new QLineEdit(this), QStringLiteral("edCAFile"));
+                              "cbAllowPlainAuth");
+    edCAFile_ = Named(new QLineEdit(this), "edCAFile");
     QToolButton* btCAFile = nullptr;
     QWidget* caRow = EditWithBrowseButton(edCAFile_, &btCAFile, this);
     auto* recipients =
-        Named(new QPushButton(QStringLiteral("Standard &recipients..."), this), QStringLiteral("btRecipients"));
-    btTestMail_ = Named(new QPushButton(QStringLiteral("Send &test e-mail"), this), QStringLiteral("btTestMail"));
-    lbTestResult_ = Named(new QLabel(this), QStringLiteral("lbTestResult"));
+        Named(new QPushButton(QStringLiteral("Standard &recipients..."), this), "btRecipients");
+    btTestMail_ = Named(new QPushButton(QStringLiteral("Send &test e-mail"), this), "btTestMail");
+    lbTestResult_ = Named(new QLabel(this), "lbTestResult");
     lbTestResult_->setWordWrap(true);
     lbTestResult_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* grid = new QGridLayout;
     int row = 0;
-    grid->addWidget(Label(QStringLiteral("lbSMTPServer"), QStringLiteral("SMTP server &address:"), edSMTPServer_, this),
+    grid->addWidget(BuddyLabel("lbSMTPServer", QStringLiteral("SMTP server &address:"), edSMTPServer_, this),
                     row, 0);
     grid->addWidget(edSMTPServer_, row++, 1, 1, 2);
-    grid->addWidget(Label(QStringLiteral("lbPort"), QStringLiteral("P&ort:"), edPort_, this), row, 0);
+    grid->addWidget(BuddyLabel("lbPort", QStringLiteral("P&ort:"), edPort_, this), row, 0);
     grid->addWidget(edPort_, row++, 1);
-    grid->addWidget(Label(QStringLiteral("lbSecurity"), QStringLiteral("&Security:"), edSecurity_, this), row, 0);
+    grid->addWidget(BuddyLabel("lbSecurity", QStringLiteral("&Security:"), edSecurity_, this), row, 0);
     grid->addWidget(edSecurity_, row++, 1, 1, 2);
-    grid->addWidget(Label(QStringLiteral("lbCAFile"), QStringLiteral("Trusted &CA file:"), edCAFile_, this), row, 0);
+    grid->addWidget(BuddyLabel("lbCAFile", QStringLiteral("Trusted &CA file:"), edCAFile_, this), row, 0);
     grid->addWidget(caRow, row++, 1, 1, 2);
-    grid->addWidget(Label(QStringLiteral("lbReplyTo"), QStringLiteral("&Reply to:"), edReplyTo_, this), row, 0);
+    grid->addWidget(BuddyLabel("lbReplyTo", QStringLiteral("&Reply to:"), edReplyTo_, this), row, 0);
     grid->addWidget(edReplyTo_, row++, 1, 1, 2);
-    grid->addWidget(Label(QStringLiteral("lbEncoding"), QStringLiteral("&Encoding:"), edEncoding_, this), row, 0);
+    grid->addWidget(BuddyLabel("lbEncoding", QStringLiteral("&Encoding:"), edEncoding_, this), row, 0);
     grid->addWidget(edEncoding_, row++, 1);
     grid->addWidget(cbAuthentication_, row++, 0, 1, 3);
-    grid->addWidget(Label(QStringLiteral("lbUserName"), QStringLiteral("&User name:"), edUserName_, this), row, 0);
+    grid->addWidget(BuddyLabel("lbUserName", QStringLiteral("&User name:"), edUserName_, this), row, 0);
     grid->addWidget(edUserName_, row++, 1, 1, 2);
-    grid->addWidget(Label(QStringLiteral("lbPassword"), QStringLiteral("&Password:"), edPassword_, this), row, 0);
+    grid->addWidget(BuddyLabel("lbPassword", QStringLiteral("&Password:"), edPassword_, this), row, 0);
     grid->addWidget(edPassword_, row++, 1, 1, 2);
     grid->addWidget(cbAllowPlainAuth_, row++, 1, 1, 2);
     grid->setColumnStretch(2, 1);

@@ -1,4 +1,4 @@
-#include "notify/ui/dialogparts.h"
+#include "core/ui/dialogparts.h"
 
 #include "core/filenames.h"
 #include "core/userinterface.h"
@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QUrl>
 
@@ -14,13 +15,10 @@ namespace corvix {
 
 QPushButton* AddDialogButtons(QDialog* dialog, QBoxLayout* layout, const QString& helpTopic)
 {
-    auto* help = new QPushButton(QStringLiteral("&Help"), dialog);
-    help->setObjectName(QStringLiteral("btHelp"));
-    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
-    ok->setObjectName(QStringLiteral("btOK"));
+    auto* help = Named(new QPushButton(QStringLiteral("&Help"), dialog), "btHelp");
+    auto* ok = Named(new QPushButton(QStringLiteral("OK"), dialog), "btOK");
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
-    cancel->setObjectName(QStringLiteral("btCancel"));
+    auto* cancel = Named(new QPushButton(QStringLiteral("Cancel"), dialog), "btCancel");
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(help, &QPushButton::clicked, dialog, [helpTopic] { OpenHelpTopic(helpTopic); });
@@ -41,6 +39,21 @@ void OpenHelpTopic(const QString& topic)
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+}
+
+QLabel* BuddyLabel(const char* name, const QString& text, QWidget* buddy, QWidget* parent)
+{
+    auto* label = Named(new QLabel(text, parent), name);
+    label->setBuddy(buddy);
+    return label;
+}
+
+void EnableWithLabel(QWidget* widget, bool enabled)
+{
+    widget->setEnabled(enabled);
+    for (QLabel* label : widget->window()->findChildren<QLabel*>())
+        if (label->buddy() == widget)
+            label->setEnabled(enabled);
 }
 
 } // namespace corvix

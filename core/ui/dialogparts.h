@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+class QBoxLayout;
+class QDialog;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace corvix {
+
+// Small pieces the program's dialogs are built from.
+
+// The Help / OK / Cancel row at the foot of a dialog (buttons "btHelp",
+// "btOK", "btCancel").  OK runs the dialog's accept(), Help opens the
+// topic's page.  Returns the OK button.
+QPushButton* AddDialogButtons(QDialog* dialog, QBoxLayout* layout, const QString& helpTopic);
+
+// Opens the help page of a topic in the browser ("Help/<topic>.htm"); an
+// error box when the page is missing.
+void OpenHelpTopic(const QString& topic);
+
+// A widget with its component name (the name the language file knows it by).
+template <typename W>
+W* Named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// A label for buddy (its "&" key focuses the buddy).
+QLabel* BuddyLabel(const char* name, const QString& text, QWidget* buddy, QWidget* parent);
+
+// Enables a widget and the labels whose buddy it is together.
+void EnableWithLabel(QWidget* widget, bool enabled);
+
+} // namespace corvix
