@@ -105,6 +105,7 @@ void TNotificationForm::RefreshItem(int row)
     TNotification& rule = *copies_[std::size_t(row)];
     QListWidgetItem* item = lbNotifications_->item(row);
     item->setText(rule.GetFullComment(false, scope_));
+    item->setToolTip(rule.GetFullComment(true, scope_));
     item->setCheckState(rule.Notify ? Qt::Checked : Qt::Unchecked);
     // A rule whose device or type is gone is kept but never fires.
     item->setForeground(rule.NotFound(scope_) ? QBrush(Qt::red) : QBrush());

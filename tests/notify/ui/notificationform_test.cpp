@@ -83,6 +83,34 @@ TEST_F(NotificationList, ANewDeviceRuleIsConfiguredFirstThenListedSavedAndLinked
     EXPECT_FALSE(reread.Get(0)->WhenWakesUp);
 }
 
+TEST_F(NotificationList, AnyDeviceOfATypeGetsATypeRuleListedAfterTheDeviceRules)
+{
+    TMap* map = LoadMap("A.map", {{0, "10.0.0.1", "Web"}});
+    module_.Rules().Add(DeviceRule(map->FileName, 0, true));
+    module_.LinkNotifications();
+    TGroup* servers = DeviceTypes().Find(ServerType);
+
+    for (int round = 0; round < 2; ++round) { // made, then found and preselected
+        ModalScript script;
+        if (round == 0)
+            script.On<TAddEventForm>([](TAddEventForm& form) {
+                EXPECT_EQ(form.windowTitle(), "When any 'Server' wakes up");
+                form.accept();
+            });
+        script.On<TNotificationForm>([](TNotificationForm& form) {
+            EXPECT_EQ(Items(form), QStringList({"'Web (10.0.0.1)' wakes up [x]", "Any 'Server' wakes up [x]"}));
+            EXPECT_EQ(form.List()->currentRow(), 1);
+            form.accept();
+        });
+        EXPECT_TRUE(ChangeNotifications(module_, {}, nullptr, servers, true, {}));
+        EXPECT_EQ(script.Missed(), 0);
+    }
+    ASSERT_EQ(module_.Rules().Count(), 2);
+    EXPECT_FALSE(module_.Rules().Get(1)->ForDevice);
+    EXPECT_EQ(module_.Rules().Get(1)->GroupID, ServerType);
+    EXPECT_EQ(servers->Rules, std::vector<TNotification*>({module_.Rules().Get(1)}));
+}
+
 TEST_F(NotificationList, DeletingARuleUnlinksItAndCancelKeepsTheOldRulesLinked)
 {
     TMap* map = LoadMap("A.map", {{0, "10.0.0.1", "Web"}});
