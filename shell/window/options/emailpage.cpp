@@ -93,6 +93,11 @@ TEMailPage::TEMailPage(QWidget* parent) : QWidget(parent), ask_(&AskAddressBox)
     connect(cbAuthentication_, &QCheckBox::toggled, this, &TEMailPage::UpdateEnabled);
     connect(edSecurity_, &QComboBox::activated, this, &TEMailPage::SecurityChosen);
     connect(edPort_, &QSpinBox::valueChanged, this, &TEMailPage::PortChanged);
+    connect(edSMTPServer_, &QLineEdit::editingFinished, this, [this] {
+        const THostPort hp = SplitHostPort(edSMTPServer_->text(), static_cast<std::uint16_t>(edPort_->value()));
+        edSMTPServer_->setText(hp.Host);
+        edPort_->setValue(hp.Port);
+    });
     connect(edPassword_, &QLineEdit::textEdited, this, [this] { passwordEdited_ = true; });
     connect(recipients, &QPushButton::clicked, this, &TEMailPage::EditRecipients);
     connect(btCAFile, &QToolButton::clicked, this, &TEMailPage::BrowseCAFile);
@@ -126,8 +131,9 @@ void TEMailPage::Load(const TEMailCfg& cfg, const QStringList& stdRecipients)
 TEMailCfg TEMailPage::Settings() const
 {
     TEMailCfg cfg = cfg_;
-    const QString host = edSMTPServer_->text().trimmed();
-    cfg.SMPTAddress = edPort_->value() == kSmtpPort ? host : host + u':' + QString::number(edPort_->value());
+    // A port typed after the host name counts as if typed in the port box.
+    const THostPort hp = SplitHostPort(edSMTPServer_->text(), static_cast<std::uint16_t>(edPort_->value()));
+    cfg.SMPTAddress = hp.Port == kSmtpPort ? hp.Host : hp.Host + u':' + QString::number(hp.Port);
     cfg.ReplyTo = edReplyTo_->text().trimmed();
     cfg.Encoding = edEncoding_->currentIndex() == 1 ? TEMailCfg::EncodingKOI8 : TEMailCfg::EncodingWindows;
     cfg.Authorization = cbAuthentication_->isChecked();

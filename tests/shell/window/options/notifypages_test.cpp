@@ -126,6 +126,24 @@ TEST_F(NotifyPages, EMailPageKeepsAnUntypedPasswordAndTiesSmtpsToItsPort)
     EXPECT_EQ(EMailCfg().SMPTAddress, "mail.example.org");
     EXPECT_EQ(EMailCfg().PlainPassword(), "new");
 
+    // A port typed after the host name is taken as the port.
+    const struct {
+        QString server;
+        int port;
+        QString stored;
+    } typed[] = {
+        {"mail.example.org:587", 25, "mail.example.org:587"},
+        {" mail.example.org : 25 ", 465, "mail.example.org"},
+        {"mail.example.org:x", 2525, "mail.example.org:2525"},
+    };
+    for (const auto& t : typed) {
+        TCfgForm form3(nullptr, &host_);
+        form3.LoadFromSettings();
+        Find<QSpinBox>(form3, "edPort")->setValue(t.port);
+        Find<QLineEdit>(form3, "edSMTPServer")->setText(t.server);
+        EXPECT_EQ(form3.EMailPage().Settings().SMPTAddress, t.stored) << t.server.toStdString();
+    }
+
     // Cancel changes nothing.
     TCfgForm cancelled(nullptr, &host_);
     cancelled.LoadFromSettings();
