@@ -261,7 +261,7 @@ const MessageText kEnglishMessages[] = {
 
 const int kEnglishMessageCount = static_cast<int>(std::size(kEnglishMessages));
 
-static_assert(std::size(kEnglishMessages) == 207,
+static_assert(std::size(kEnglishMessages) == 208,
               "every registered message needs its English text");
 
 } // namespace corvix

@@ -62,7 +62,7 @@ TEST(StrHolder, ReadersOnOtherThreadsDuringLanguageLoads)
 TEST(StrHolder, RegistersAllEnglishMessagesInOrder)
 {
     const TStrHolder h = English();
-    ASSERT_EQ(h.MessageKeys().size(), 207);
+    ASSERT_EQ(h.MessageKeys().size(), 208);
     EXPECT_EQ(h.MessageKeys().first(), "Help");
     EXPECT_EQ(h.MessageKeys().at(3), "UnknownAddress");
     EXPECT_EQ(h.MessageKeys().last(), "SuppressedEvent");
@@ -97,7 +97,7 @@ TEST(StrHolder, LanguageFileOverridesAndFallsBack)
     EXPECT_EQ(h.GetItem("cfgform.btadd.caption"), "&Ajouter");
     EXPECT_EQ(h.GetItem(QStringLiteral("Café")), "ok");
     EXPECT_FALSE(h.Contains("# indented comment"));
-    EXPECT_EQ(h.MessageKeys().size(), 207); // files add no messages
+    EXPECT_EQ(h.MessageKeys().size(), 208); // files add no messages
 
     EXPECT_FALSE(h.Load("Missing"));
     EXPECT_FALSE(h.Load("../Languages/Francais")); // names are plain file names
