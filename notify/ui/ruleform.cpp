@@ -55,12 +55,15 @@ TAddEventForm::TAddEventForm(TNotification& rule, TNotificationConfig& config, T
     cbOnlyOnce_ = Named(new QCheckBox(QStringLiteral("Notify &only once"), parameters), "cbOnlyOnce");
     auto* onceNote = new QLabel(QStringLiteral("(To switch off this notification after operation)"), parameters);
     onceNote->setObjectName(QStringLiteral("lbOnlyOnceNote"));
+    cbDependencyAware_ = Named(
+        new QCheckBox(QStringLiteral("Suppress while a device it depends on is down"), parameters), "cbDependencyAware");
     auto* pGrid = new QGridLayout(parameters);
     pGrid->addWidget(cbVerify_, 0, 0);
     pGrid->addWidget(edVerifyCount_, 0, 1);
     pGrid->addWidget(times, 0, 2);
     pGrid->addWidget(cbOnlyOnce_, 1, 0);
     pGrid->addWidget(onceNote, 1, 1, 1, 3);
+    pGrid->addWidget(cbDependencyAware_, 2, 0, 1, 4);
     pGrid->setColumnStretch(3, 1);
 
     // Actions
@@ -152,6 +155,9 @@ void TAddEventForm::Load()
     cbVerify_->setChecked(rule_.Verify);
     edVerifyCount_->setValue(rule_.VerifyCount);
     cbOnlyOnce_->setChecked(rule_.OnlyOnce);
+    cbDependencyAware_->setChecked(rule_.DependencyAware);
+    // Only a device going down can be explained by the device in front of it.
+    cbDependencyAware_->setEnabled(!rule_.WhenWakesUp);
     cbSaveToLogFile_->setChecked(rule_.SaveToLogFile);
     cbAnimateTrayIcon_->setChecked(rule_.AnimateTrayIcon);
     cbShowMessage_->setChecked(rule_.ShowMessage);
@@ -189,6 +195,7 @@ void TAddEventForm::Store()
     rule_.Verify = cbVerify_->isChecked();
     rule_.VerifyCount = edVerifyCount_->value();
     rule_.OnlyOnce = cbOnlyOnce_->isChecked();
+    rule_.DependencyAware = cbDependencyAware_->isChecked();
     rule_.SaveToLogFile = cbSaveToLogFile_->isChecked();
     rule_.AnimateTrayIcon = cbAnimateTrayIcon_->isChecked();
     rule_.ShowMessage = cbShowMessage_->isChecked();

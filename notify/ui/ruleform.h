@@ -67,6 +67,7 @@ private:
     QCheckBox* cbVerify_ = nullptr;
     QSpinBox* edVerifyCount_ = nullptr;
     QCheckBox* cbOnlyOnce_ = nullptr;
+    QCheckBox* cbDependencyAware_ = nullptr;
     QCheckBox* cbSaveToLogFile_ = nullptr;
     QCheckBox* cbAnimateTrayIcon_ = nullptr;
     QCheckBox* cbShowMessage_ = nullptr;

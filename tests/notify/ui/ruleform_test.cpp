@@ -97,6 +97,8 @@ TEST_F(RuleForm, OkStoresEveryFieldAndRemembersTheDefaultsCancelChangesNothing)
     ModalScript ok;
     ok.On<TAddEventForm>([](TAddEventForm& form) {
         Child<QCheckBox>(form, "cbOnlyOnce")->setChecked(true);
+        EXPECT_TRUE(Child<QCheckBox>(form, "cbDependencyAware")->isEnabled()); // a goes-down rule
+        Child<QCheckBox>(form, "cbDependencyAware")->setChecked(false);
         Child<QSpinBox>(form, "edVerifyCount")->setValue(5);
         Child<QCheckBox>(form, "cbSaveToLogFile")->setChecked(false);
         Child<QCheckBox>(form, "cbShowMessage")->setChecked(true);
@@ -112,6 +114,7 @@ TEST_F(RuleForm, OkStoresEveryFieldAndRemembersTheDefaultsCancelChangesNothing)
     });
     EXPECT_TRUE(ConfigureRule(rule, config, {}, TRuleScope::Program()));
     EXPECT_TRUE(rule.OnlyOnce);
+    EXPECT_FALSE(rule.DependencyAware);
     EXPECT_EQ(rule.VerifyCount, 5);
     EXPECT_FALSE(rule.SaveToLogFile);
     EXPECT_TRUE(rule.ShowMessage && rule.AnimateTrayIcon && rule.SendEmail && rule.PlaySound && rule.Execute);

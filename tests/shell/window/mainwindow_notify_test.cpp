@@ -89,6 +89,8 @@ TEST_F(MainWindowNotify, WhenGoesDownOnTheSelectedDeviceMakesALinkedRuleSavedOwn
     script.On<TAddEventForm>([](TAddEventForm& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "When 'Printer (127.0.0.2)' goes down");
         dialog.findChild<QCheckBox*>("cbSendEmail")->setChecked(true);
+        EXPECT_TRUE(dialog.findChild<QCheckBox*>("cbDependencyAware")->isChecked()); // on for new rules
+        dialog.findChild<QCheckBox*>("cbDependencyAware")->setChecked(false);
         dialog.findChild<QLineEdit*>("edSendTo")->setText("ops@example.org");
         dialog.accept();
     });
@@ -108,6 +110,7 @@ TEST_F(MainWindowNotify, WhenGoesDownOnTheSelectedDeviceMakesALinkedRuleSavedOwn
     EXPECT_EQ(ini.ReadInteger("DeviceID", -1), 1);
     EXPECT_EQ(ini.ReadString("SendTo", {}), "ops@example.org");
     EXPECT_FALSE(ini.ReadBool("WhenWakesUp", true));
+    EXPECT_FALSE(ini.ReadBool("DependencyAware", true));
 
     // F11 opens the list; deleting the rule there unlinks it from the device.
     test::ScriptedQuestions questions;
