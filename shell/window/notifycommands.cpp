@@ -2,6 +2,7 @@
 
 #include "core/checkpoint.h"
 #include "core/configpages.h"
+#include "core/filenames.h"
 #include "core/strholder.h"
 #include "core/userinterface.h"
 #include "map/device.h"
@@ -13,6 +14,8 @@
 #include "notify/ui/notifyoptionsform.h"
 #include "shell/appcore.h"
 #include "shell/window/mainform.h"
+#include "shell/window/messagenotify.h"
+#include "shell/window/windownotify.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,7 +74,15 @@ TNotifyDialogHooks TNotifyCommands::Hooks()
     TNotifyDialogHooks hooks;
     hooks.ConfigureEMail = [this] { form_.ShowOptions(cpEMail); };
     hooks.ConfigureNotifications = [this](int page) { ConfigureNotifications(page); };
-    hooks.PlaySound = [](const QString&) { QApplication::beep(); };
+    hooks.PlaySound = [this](const QString& file) {
+        // The program's sound player (a beep when the file or the audio
+        // output is missing); the rule names the file relative to the
+        // program folder.
+        if (TWindowNotifyPresenter* presenter = form_.NotifyPresenter())
+            presenter->Sound().Play(AbsoluteFileName(file));
+        else
+            QApplication::beep();
+    };
     hooks.SelectDevice = [this](TNotification& rule) {
         TDevice* device = rule.FindDevice(core_.Notifications().Rules().Scope());
         TMap* map = CurrentMap();

@@ -7,6 +7,7 @@
 #include "tests/support/scriptedquestions.h"
 #include "tests/support/testclock.h"
 #include "tests/support/testenv.h"
+#include "tests/support/wait.h"
 
 #include "core/inifile.h"
 #include "core/strholder.h"
@@ -22,6 +23,9 @@
 #include "shell/appcore.h"
 #include "shell/window/mainform.h"
 #include "shell/window/options/cfgform.h"
+#include "shell/window/soundplayer.h"
+#include "shell/window/messagenotify.h"
+#include "shell/window/windownotify.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -125,6 +129,28 @@ TEST_F(MainWindowNotify, WhenGoesDownOnTheSelectedDeviceMakesALinkedRuleSavedOwn
     EXPECT_EQ(rules.Count(), 0);
     EXPECT_TRUE(printer->Notify.Rules.empty());
     EXPECT_FALSE(StoredIni().FindSection("N0"));
+}
+
+TEST_F(MainWindowNotify, PlayInTheRuleDialogGoesThroughTheProgramsSoundPlayer)
+{
+    ASSERT_NE(form_->NotifyPresenter(), nullptr);
+    TSoundPlayer& player = form_->NotifyPresenter()->Sound();
+    int beeps = 0;
+    player.SetBeep([&] { ++beeps; });
+    player.SetStartDelay(false);
+    CurrentMap()->Devices.FindById(0)->SetSelected(true);
+    test::ModalScript script;
+    script.On<TAddEventForm>([&](TAddEventForm& dialog) {
+        dialog.findChild<QCheckBox*>("cbPlaySound")->setChecked(true);
+        dialog.findChild<QLineEdit*>("edSoundFile")->setText("Sounds\\NoSuchSound.wav");
+        dialog.findChild<QPushButton*>("btPlay")->click();
+        EXPECT_TRUE(player.Busy());
+        EXPECT_TRUE(test::WaitUntil([&] { return !player.Busy(); }));
+        dialog.reject();
+    });
+    Action("actWhenDeviceGoesDown")->trigger();
+    EXPECT_EQ(script.Missed(), 0);
+    EXPECT_EQ(beeps, 1); // a missing file: the beep, never a hang
 }
 
 TEST_F(MainWindowNotify, AnUnsavedMapGetsNoRule)
