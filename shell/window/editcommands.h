@@ -54,6 +54,9 @@ public:
     // The popup menu last asked for by the canvas (tests trigger its items).
     QMenu* Popup(TEditPopup kind) const;
     QMenu* LastPopup() const { return lastPopup_; }
+    // The device a command acts on: the one found under the pointer for a
+    // popup command, else the first selected one.
+    TDevice* TargetDevice();
 
     // Commands (also reachable through their actions).
     void SwitchEditMode();
@@ -76,9 +79,6 @@ private:
     void ShowPopup(TEditPopup kind, QPoint globalPos);
     void FillTypeMenu(QMenu& menu, bool addDevice);
     void Changed(TMap& map, bool devices);
-    // The object the command acts on: the one found under the pointer for a
-    // popup command, else the first selected one.
-    TDevice* TargetDevice();
 
     TTamrixMainForm& form_;
     TMapEditController* controller_ = nullptr;

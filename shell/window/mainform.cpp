@@ -170,6 +170,8 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
         TModalScope modal(*this);
         return !NotReady() && ConfigureNewDevice(this, map, device, &objectCommands_->Host());
     });
+    if (QMenu* devicePopup = editCommands_->Popup(TEditPopup::Device))
+        notifyCommands_->AddToDevicePopup(*devicePopup, [this] { return editCommands_->TargetDevice(); });
     editCommands_->SetSelectLineNode(findChild<QAction*>(QStringLiteral("actSelectLineNode")),
                                      [this] { objectCommands_->SelectLineNode(); });
     // Registered once: a window made for the language file is built while

@@ -6,6 +6,7 @@
 #include "core/strholder.h"
 #include "core/userinterface.h"
 #include "map/device.h"
+#include "map/devicetypes.h"
 #include "map/map.h"
 #include "map/maps.h"
 #include "map/undo.h"
@@ -18,6 +19,7 @@
 #include "shell/window/windownotify.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QApplication>
 
 namespace corvix {
@@ -118,6 +120,20 @@ bool TNotifyCommands::WhenDevice(bool wakesUp)
     TMap* map = CurrentMap();
     if (form_.NotReady() || !map)
         return false;
+    TDevice* device = nullptr;
+    for (const auto& candidate : map->Devices)
+        if (candidate->Selected) {
+            device = candidate.get();
+            break;
+        }
+    return ForDevice(device, wakesUp);
+}
+
+bool TNotifyCommands::ForDevice(TDevice* device, bool wakesUp)
+{
+    TMap* map = CurrentMap();
+    if (form_.NotReady() || !map)
+        return false;
     if (NeedSave(*map)) {
         ShowMessage(MessageKind::Error, GetItem(QStringLiteral("NeedSave")));
         return false;
@@ -125,13 +141,48 @@ bool TNotifyCommands::WhenDevice(bool wakesUp)
     // Identifiers given at load exist only in memory until the map is saved.
     if (map->Devices.IdsChanged && !form_.Save())
         return false;
-    TDevice* device = nullptr;
-    for (const auto& candidate : map->Devices)
-        if (candidate->Selected) {
-            device = candidate.get();
-            break;
-        }
     return ChangeData(device, nullptr, wakesUp);
+}
+
+void TNotifyCommands::AddToDevicePopup(QMenu& popup, std::function<TDevice*()> target)
+{
+    popup.addSeparator();
+    auto item = [&](const char* name, const QString& caption) {
+        QAction* action = popup.addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    QAction* wakesUp = item("menuWhenDeviceWakesUp", QStringLiteral("When wakes up..."));
+    QAction* goesDown = item("menuWhenDeviceGoesDown", QStringLiteral("When goes down..."));
+    QAction* anyWakesUp = item("Whenanywakesup1", QString());
+    QAction* anyGoesDown = item("Whenanygoesdown1", QString());
+    connect(&popup, &QMenu::aboutToShow, this, [=] {
+        const TDevice* device = target();
+        const bool watchable = device && device->IsWatchable();
+        const TGroup* type = watchable ? device->DeviceType : nullptr;
+        wakesUp->setEnabled(watchable);
+        goesDown->setEnabled(watchable);
+        const QString name = type ? type->Name : QString();
+        anyWakesUp->setText(FormatMessage(GetItem(QStringLiteral("WhenAnyWakesUp")), {name}) + QStringLiteral("..."));
+        anyGoesDown->setText(FormatMessage(GetItem(QStringLiteral("WhenAnyGoesDown")), {name}) +
+                             QStringLiteral("..."));
+        anyWakesUp->setEnabled(type != nullptr);
+        anyGoesDown->setEnabled(type != nullptr);
+    });
+    connect(wakesUp, &QAction::triggered, this, [this, target] {
+        Checkpoint("M.TTMF.menuWhenDeviceWakesUpClick");
+        ForDevice(target(), true);
+    });
+    connect(goesDown, &QAction::triggered, this, [this, target] {
+        Checkpoint("M.TTMF.menuWhenDeviceGoesDownClick");
+        ForDevice(target(), false);
+    });
+    for (auto [action, event] : {std::pair{anyWakesUp, true}, std::pair{anyGoesDown, false}})
+        connect(action, &QAction::triggered, this, [this, target, wakes = event] {
+            Checkpoint("M.TTMF.WhenanyClick");
+            if (TDevice* device = target(); device && device->DeviceType)
+                ChangeData(nullptr, device->DeviceType, wakes);
+        });
 }
 
 } // namespace corvix

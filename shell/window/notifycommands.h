@@ -4,7 +4,10 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QAction;
+class QMenu;
 
 namespace corvix {
 
@@ -37,6 +40,14 @@ public:
     // A rule for the first selected device of the shown map; the map must
     // be saved first (rules name the device by map file and identifier).
     bool WhenDevice(bool wakesUp);
+
+    // The device popup's notification items ("When Wakes Up...", "When Goes
+    // Down...", "When any '<type>' wakes up..." and "...goes down..."), for
+    // the device target() names; enabled for a device that may carry
+    // notifications, the "When any" items only when it has a type.
+    void AddToDevicePopup(QMenu& popup, std::function<TDevice*()> target);
+    // A rule for the device (the map must be saved first).
+    bool ForDevice(TDevice* device, bool wakesUp);
 
     // What the dialogs' buttons open.
     TNotifyDialogHooks Hooks();

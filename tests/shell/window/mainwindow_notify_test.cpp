@@ -15,12 +15,14 @@
 #include "map/device.h"
 #include "map/map.h"
 #include "map/maps.h"
+#include "mapview/edit/editorhost.h"
 #include "notify/notifymodule.h"
 #include "notify/smtpconfig.h"
 #include "notify/ui/notificationform.h"
 #include "notify/ui/notifyoptionsform.h"
 #include "notify/ui/ruleform.h"
 #include "shell/appcore.h"
+#include "shell/window/editcommands.h"
 #include "shell/window/mainform.h"
 #include "shell/window/options/cfgform.h"
 #include "shell/window/soundplayer.h"
@@ -151,6 +153,40 @@ TEST_F(MainWindowNotify, PlayInTheRuleDialogGoesThroughTheProgramsSoundPlayer)
     Action("actWhenDeviceGoesDown")->trigger();
     EXPECT_EQ(script.Missed(), 0);
     EXPECT_EQ(beeps, 1); // a missing file: the beep, never a hang
+}
+
+TEST_F(MainWindowNotify, TheDevicePopupMakesRulesForTheDeviceAndForItsType)
+{
+    QMenu* popup = form_->EditCommands()->Popup(TEditPopup::Device);
+    ASSERT_NE(popup, nullptr);
+    const auto item = [&](const char* name) { return popup->findChild<QAction*>(QString::fromLatin1(name)); };
+    ASSERT_NE(item("Whenanygoesdown1"), nullptr);
+    CurrentMap()->Devices.FindById(1)->SetSelected(true); // the target without a pointer hit
+    Q_EMIT popup->aboutToShow();
+    EXPECT_TRUE(item("menuWhenDeviceWakesUp")->isEnabled());
+    EXPECT_EQ(item("Whenanygoesdown1")->text(), "When any 'Server' goes down...");
+    EXPECT_TRUE(item("Whenanygoesdown1")->isEnabled());
+
+    test::ModalScript script;
+    script.On<TAddEventForm>([](TAddEventForm& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "When any 'Server' goes down");
+        dialog.accept();
+    });
+    script.On<TNotificationForm>([](TNotificationForm& dialog) { dialog.accept(); });
+    script.On<TAddEventForm>([](TAddEventForm& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "When 'Printer (127.0.0.2)' wakes up");
+        dialog.accept();
+    });
+    script.On<TNotificationForm>([](TNotificationForm& dialog) { dialog.accept(); });
+    item("Whenanygoesdown1")->trigger();
+    item("menuWhenDeviceWakesUp")->trigger();
+    EXPECT_EQ(script.Missed(), 0);
+    const TNotifications& rules = core_->Notifications().Rules();
+    ASSERT_EQ(rules.Count(), 2);
+    EXPECT_TRUE(rules.Get(0)->ForDevice); // device rules first
+    EXPECT_EQ(rules.Get(0)->DeviceID, 1);
+    EXPECT_FALSE(rules.Get(1)->ForDevice);
+    EXPECT_EQ(rules.Get(1)->GroupID, 1);
 }
 
 TEST_F(MainWindowNotify, AnUnsavedMapGetsNoRule)
