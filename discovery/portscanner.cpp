@@ -1,0 +1,311 @@
+#include "discovery/portscanner.h"
+
+#include "core/checkpoint.h"
+
+#include <QMetaObject>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+namespace corvix {
+
+struct TPortScanner::TRun {
+    std::atomic<bool> Stop{false};
+    std::mutex Lock;
+    TPortScanner* Owner = nullptr; // cleared under Lock when the scan ends for the owner
+
+    quint64 Generation = 0;
+
+    // Queued to the owner; a call whose owner is gone by then is dropped by Qt.
+    void Post(int index, TProbeOutcome outcome)
+    {
+        std::lock_guard guard(Lock);
+        if (!Owner || Stop.load())
+            return;
+        TPortScanner* owner = Owner;
+        QMetaObject::invokeMethod(
+            owner, [owner, generation = Generation, index, outcome] { owner->Deliver(generation, index, outcome); },
+            Qt::QueuedConnection);
+    }
+    void PostEnd()
+    {
+        std::lock_guard guard(Lock);
+        if (!Owner || Stop.load())
+            return;
+        TPortScanner* owner = Owner;
+        QMetaObject::invokeMethod(
+            owner, [owner, generation = Generation] { owner->DeliverEnd(generation); }, Qt::QueuedConnection);
+    }
+    void Detach()
+    {
+        Stop.store(true);
+        std::lock_guard guard(Lock);
+        Owner = nullptr;
+    }
+};
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPollSliceMs = 50; // how often a worker looks at its stop flag
+
+struct TAddress {
+    sockaddr_storage Storage{};
+    socklen_t Length = 0;
+};
+
+// Numeric addresses need no lookup; anything else is looked up here, on the
+// worker (this may block for the resolver's own time-out).
+bool Resolve(const QString& host, std::uint16_t port, TAddress& out)
+{
+    const QByteArray text = host.trimmed().toUtf8();
+    if (text.isEmpty() || text.contains('\0'))
+        return false;
+    sockaddr_in v4{};
+    if (inet_pton(AF_INET, text.constData(), &v4.sin_addr) == 1) {
+        v4.sin_family = AF_INET;
+        v4.sin_port = htons(port);
+        std::memcpy(&out.Storage, &v4, sizeof v4);
+        out.Length = sizeof v4;
+        return true;
+    }
+    sockaddr_in6 v6{};
+    if (inet_pton(AF_INET6, text.constData(), &v6.sin6_addr) == 1) {
+        v6.sin6_family = AF_INET6;
+        v6.sin6_port = htons(port);
+        std::memcpy(&out.Storage, &v6, sizeof v6);
+        out.Length = sizeof v6;
+        return true;
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(text.constData(), nullptr, &hints, &found) != 0 || !found)
+        return false;
+    std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> owner(found, &freeaddrinfo);
+    // IPv4 first: the rest of the program knows devices by IPv4 addresses.
+    const addrinfo* pick = found;
+    for (const addrinfo* a = found; a; a = a->ai_next) {
+        if (a->ai_family == AF_INET) {
+            pick = a;
+            break;
+        }
+    }
+    if (pick->ai_addrlen > sizeof out.Storage)
+        return false;
+    std::memcpy(&out.Storage, pick->ai_addr, pick->ai_addrlen);
+    out.Length = pick->ai_addrlen;
+    if (pick->ai_family == AF_INET)
+        reinterpret_cast<sockaddr_in*>(&out.Storage)->sin_port = htons(port);
+    else if (pick->ai_family == AF_INET6)
+        reinterpret_cast<sockaddr_in6*>(&out.Storage)->sin6_port = htons(port);
+    else
+        return false;
+    return true;
+}
+
+TProbeOutcome OutcomeOfError(int error)
+{
+    switch (error) {
+    case 0:
+        return TProbeOutcome::Open;
+    case ECONNREFUSED:
+    case ECONNRESET:
+        return TProbeOutcome::Closed;
+    case ETIMEDOUT:
+        return TProbeOutcome::TimedOut;
+    default:
+        return TProbeOutcome::Failed;
+    }
+}
+
+struct TPending {
+    int Index;
+    int Fd;
+    Clock::time_point Deadline;
+};
+
+void ClosePending(std::vector<TPending>& pending)
+{
+    for (const TPending& p : pending)
+        ::close(p.Fd);
+    pending.clear();
+}
+
+void RunScan(const std::shared_ptr<TPortScanner::TRun>& run, const std::vector<TScanTarget>& targets,
+             const TScanOptions& options)
+{
+    const auto maxInFlight = static_cast<std::size_t>(std::max(1, options.MaxInFlight));
+    const auto timeout = std::chrono::milliseconds(std::max(1, options.ConnectTimeoutMs));
+    std::vector<TPending> pending;
+    std::vector<pollfd> fds;
+    std::size_t next = 0;
+    while (!run->Stop.load()) {
+        // Start attempts until the bound is reached or descriptors run out.
+        while (pending.size() < maxInFlight && next < targets.size() && !run->Stop.load()) {
+            const int index = static_cast<int>(next);
+            const TScanTarget& target = targets[next];
+            TAddress address;
+            if (!Resolve(target.Host, target.Port, address)) {
+                ++next;
+                run->Post(index, TProbeOutcome::Unresolved);
+                continue;
+            }
+            const int fd = ::socket(address.Storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (fd < 0) {
+                const int error = errno;
+                if ((error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM)) {
+                    // Our own attempts hold descriptors: try again when one ends.
+                    if (!pending.empty())
+                        break;
+                    ++next;
+                    run->Post(index, TProbeOutcome::NoDescriptors);
+                    continue;
+                }
+                ++next;
+                run->Post(index, TProbeOutcome::Failed);
+                continue;
+            }
+            ++next;
+            if (::connect(fd, reinterpret_cast<const sockaddr*>(&address.Storage), address.Length) == 0) {
+                // Loopback and some stacks connect at once: that is an open port.
+                ::close(fd);
+                run->Post(index, TProbeOutcome::Open);
+                continue;
+            }
+            const int error = errno;
+            if (error == EINPROGRESS || error == EINTR) {
+                pending.push_back({index, fd, Clock::now() + timeout});
+                continue;
+            }
+            ::close(fd);
+            run->Post(index, OutcomeOfError(error));
+        }
+        if (pending.empty()) {
+            if (next >= targets.size())
+                break;
+            continue; // descriptors freed elsewhere or a stop: look again
+        }
+        fds.resize(pending.size());
+        auto nearest = pending.front().Deadline;
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            fds[i] = {pending[i].Fd, POLLOUT, 0};
+            nearest = std::min(nearest, pending[i].Deadline);
+        }
+        const auto untilDeadline =
+            std::chrono::duration_cast<std::chrono::milliseconds>(nearest - Clock::now()).count();
+        const int wait = static_cast<int>(std::clamp<long long>(untilDeadline, 0, kPollSliceMs));
+        if (::poll(fds.data(), fds.size(), wait) < 0 && errno != EINTR)
+            break;
+        const auto now = Clock::now();
+        std::vector<TPending> still;
+        still.reserve(pending.size());
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            const TPending& p = pending[i];
+            if (fds[i].revents != 0) {
+                int error = 0;
+                socklen_t length = sizeof error;
+                if (::getsockopt(p.Fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+                    error = errno;
+                ::close(p.Fd);
+                run->Post(p.Index, OutcomeOfError(error));
+            } else if (now >= p.Deadline) {
+                ::close(p.Fd);
+                run->Post(p.Index, TProbeOutcome::TimedOut);
+            } else {
+                still.push_back(p);
+            }
+        }
+        pending.swap(still);
+    }
+    ClosePending(pending);
+    run->PostEnd();
+}
+
+} // namespace
+
+TPortScanner::TPortScanner(QObject* parent) : QObject(parent)
+{
+    qRegisterMetaType<corvix::TProbeOutcome>();
+}
+
+TPortScanner::~TPortScanner()
+{
+    Stop();
+}
+
+quint64 TPortScanner::Start(std::vector<TScanTarget> targets, TScanOptions options)
+{
+    Checkpoint("PS.TPS.Start");
+    Stop();
+    ++generation_;
+    running_ = true;
+    run_ = std::make_shared<TRun>();
+    run_->Owner = this;
+    run_->Generation = generation_;
+    // Detached: the worker owns its share of the run and ends by itself once
+    // stopped, so neither Stop nor the destructor waits for a name lookup.
+    std::thread([run = run_, targets = std::move(targets), options] { RunScan(run, targets, options); })
+        .detach();
+    return generation_;
+}
+
+void TPortScanner::Stop()
+{
+    if (run_) {
+        run_->Detach();
+        run_.reset();
+    }
+    running_ = false;
+}
+
+void TPortScanner::Deliver(quint64 generation, int index, TProbeOutcome outcome)
+{
+    if (generation != generation_ || !running_)
+        return;
+    Q_EMIT ProbeFinished(generation, index, outcome);
+}
+
+void TPortScanner::DeliverEnd(quint64 generation)
+{
+    if (generation != generation_ || !running_)
+        return;
+    running_ = false;
+    run_.reset();
+    Q_EMIT Finished(generation);
+}
+
+QString ProbeOutcomeText(TProbeOutcome outcome)
+{
+    switch (outcome) {
+    case TProbeOutcome::Open:
+        return QStringLiteral("open");
+    case TProbeOutcome::Closed:
+        return QStringLiteral("refused");
+    case TProbeOutcome::TimedOut:
+        return QStringLiteral("timed out");
+    case TProbeOutcome::Unresolved:
+        return QStringLiteral("address not resolved");
+    case TProbeOutcome::Failed:
+        return QStringLiteral("connection failed");
+    case TProbeOutcome::NoDescriptors:
+        return QStringLiteral("no free socket descriptors");
+    }
+    return {};
+}
+
+} // namespace corvix
