@@ -1,0 +1,99 @@
+#include "discovery/wizardinquiry.h"
+
+#include "core/checkpoint.h"
+#include "monitor/addresscachelookup.h"
+
+#include <QMetaObject>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace corvix {
+
+QString CleanHostName(const QString& name)
+{
+    QString clean;
+    clean.reserve(name.size());
+    for (const QChar c : name) {
+        if (c.unicode() >= 32 && c.unicode() != 127 && c.category() != QChar::Other_Control)
+            clean += c;
+    }
+    return clean.trimmed();
+}
+
+struct TWizardInquiry::TRun {
+    std::atomic<bool> Stop{false};
+    std::mutex Lock;
+    TWizardInquiry* Owner = nullptr;
+    quint64 Generation = 0;
+
+    // Runs call on the main thread unless this walk has ended for its owner.
+    void Post(std::function<void(TWizardInquiry&)> call)
+    {
+        std::lock_guard guard(Lock);
+        if (!Owner || Stop.load())
+            return;
+        TWizardInquiry* owner = Owner;
+        QMetaObject::invokeMethod(
+            owner,
+            [owner, generation = Generation, call = std::move(call)] {
+                if (owner->running_ && owner->generation_ == generation)
+                    call(*owner);
+            },
+            Qt::QueuedConnection);
+    }
+    void Detach()
+    {
+        Stop.store(true);
+        std::lock_guard guard(Lock);
+        Owner = nullptr;
+    }
+};
+
+TWizardInquiry::TWizardInquiry(QObject* parent) : QObject(parent) {}
+
+TWizardInquiry::~TWizardInquiry()
+{
+    Stop();
+}
+
+quint64 TWizardInquiry::Start(const TIpRange& range, int timeOutMs)
+{
+    Checkpoint("WI.TWI.Start");
+    Stop();
+    ++generation_;
+    running_ = true;
+    run_ = std::make_shared<TRun>();
+    run_->Owner = this;
+    run_->Generation = generation_;
+    std::thread([run = run_, range, timeOutMs] {
+        const std::uint64_t count = range.Count();
+        for (std::uint64_t i = 0; i < count && !run->Stop.load(); ++i) {
+            const QString address = TIpRange::ToText(range.At(i));
+            run->Post([address](TWizardInquiry& o) { Q_EMIT o.Looking(address); });
+            const QString name = CleanHostName(ReverseLookup(address, timeOutMs));
+            if (!name.isEmpty())
+                run->Post([address, name](TWizardInquiry& o) { Q_EMIT o.Found(address, name); });
+            run->Post([done = i + 1](TWizardInquiry& o) { Q_EMIT o.Progress(done); });
+        }
+        run->Post([](TWizardInquiry& o) {
+            o.running_ = false;
+            o.run_.reset();
+            Q_EMIT o.Finished();
+        });
+    }).detach();
+    return generation_;
+}
+
+void TWizardInquiry::Stop()
+{
+    if (run_) {
+        run_->Detach();
+        run_.reset();
+    }
+    running_ = false;
+}
+
+} // namespace corvix
