@@ -50,8 +50,11 @@ TPortList ReadPortList(TMyIniFile& ini)
         port.Command = ini.ReadString(QStringLiteral("Command"));
         list.Ports.push_back(std::move(port));
     }
-    if (ini.OpenSection(QStringLiteral("Config")))
+    if (ini.OpenSection(QStringLiteral("Config"))) {
         list.ScanAll = ini.ReadBool(QStringLiteral("ScanAll"), false);
+        list.MaxConnections = std::clamp(ini.ReadInteger(QStringLiteral("MaxConnections"), 256), 1, 4096);
+        list.ConnectTimeoutMs = std::clamp(ini.ReadInteger(QStringLiteral("ConnectTimeout"), 2000), 50, 60000);
+    }
     for (const TPortInfo& standard : StandardPorts()) {
         const bool listed = std::any_of(list.Ports.begin(), list.Ports.end(), [&](const TPortInfo& p) {
             return p.Name == standard.Name;
@@ -73,9 +76,14 @@ void WritePortList(TMyIniFile& ini, const TPortList& list)
         ini.WriteString(QStringLiteral("Image"), port.Image);
         ini.WriteString(QStringLiteral("Command"), port.Command);
     }
-    if (list.ScanAll) {
+    const TPortList defaults;
+    if (list.ScanAll || list.MaxConnections != defaults.MaxConnections
+        || list.ConnectTimeoutMs != defaults.ConnectTimeoutMs) {
         ini.CreateSection(QStringLiteral("Config"));
-        ini.WriteBool(QStringLiteral("ScanAll"), true);
+        if (list.ScanAll)
+            ini.WriteBool(QStringLiteral("ScanAll"), true);
+        ini.WriteIntegerDef(QStringLiteral("MaxConnections"), list.MaxConnections, defaults.MaxConnections);
+        ini.WriteIntegerDef(QStringLiteral("ConnectTimeout"), list.ConnectTimeoutMs, defaults.ConnectTimeoutMs);
     }
 }
 

@@ -22,6 +22,10 @@ struct TPortInfo {
 struct TPortList {
     std::vector<TPortInfo> Ports;
     bool ScanAll = false;
+    // [Config] MaxConnections and ConnectTimeout (ms): attempts pending at
+    // once and the time an attempt may stay unanswered; written when changed.
+    int MaxConnections = 256;
+    int ConnectTimeoutMs = 2000;
 };
 
 // The standard ports used when the file holds none of their name.

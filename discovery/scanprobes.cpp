@@ -14,7 +14,7 @@ std::vector<TScanProbe> BuildScanProbes(const TDevices& devices, const std::vect
         const QString ip = AddressCache().Get(device->Address.trimmed());
         for (std::size_t i = 0; i < ports.size(); ++i) {
             if (ports[i].Scan)
-                probes.push_back({device.get(), static_cast<int>(i), ip});
+                probes.push_back({device->DisplayName, device->Address, static_cast<int>(i), ip});
         }
     }
     return probes;
@@ -40,15 +40,15 @@ QString ExpandScanCommand(const QString& command, const QString& ip, const QStri
     return text;
 }
 
-TScanResult ScanResultFor(const TScanProbe& probe, const TPortInfo& port, const QString& address)
+TScanResult ScanResultFor(const TScanProbe& probe, const TPortInfo& port)
 {
     TScanResult result;
     result.Service = port.Name;
-    QString name = probe.Device ? probe.Device->DisplayName : QString();
+    QString name = probe.DeviceName;
     name.remove(QLatin1Char('\r'));
     name.replace(QLatin1Char('\n'), QStringLiteral("; "));
     result.Computer = name;
-    result.Command = ExpandScanCommand(port.Command, probe.IpText, address, port.Port);
+    result.Command = ExpandScanCommand(port.Command, probe.IpText, probe.Address, port.Port);
     result.ImageIndex = port.ImageIndex;
     return result;
 }

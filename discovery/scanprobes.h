@@ -9,12 +9,13 @@
 
 namespace corvix {
 
-class TDevice;
 class TDevices;
 
 // One probe of a scan: a device of the map and a port of the list.
 struct TScanProbe {
-    TDevice* Device = nullptr; // not owned; the scan ends before the map changes
+    // Copies: the map may change or close while the scan runs.
+    QString DeviceName;
+    QString Address;
     int PortIndex = -1;        // into the port list the scan was built from
     QString IpText;            // the device's address as the address cache knows it
 };
@@ -32,7 +33,7 @@ struct TScanResult {
     QString Command;  // the port's command with its placeholders filled
     int ImageIndex = -1;
 };
-TScanResult ScanResultFor(const TScanProbe& probe, const TPortInfo& port, const QString& address);
+TScanResult ScanResultFor(const TScanProbe& probe, const TPortInfo& port);
 
 // "%IP" then "%Address" then "%Port" replaced in the command.
 QString ExpandScanCommand(const QString& command, const QString& ip, const QString& address, int port);

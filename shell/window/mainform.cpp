@@ -1,4 +1,6 @@
 #include "shell/window/mainform.h"
+#include "shell/window/findcommand.h"
+#include "shell/window/scanform.h"
 #include "shell/window/modalscope.h"
 
 #include "core/checkpoint.h"
@@ -102,6 +104,7 @@ void RegisterProgramLngWindows()
 {
     RegisterOptionsLngWindow();
     RegisterErrorsLngWindow();
+    RegisterScanLngWindow();
     RegisterObjectDialogsLngWindows();
     RegisterGroupOperationsLngWindow();
     RegisterMapInfoLngWindow();
@@ -386,6 +389,8 @@ void TTamrixMainForm::CreateMenus()
     QMenu* menuObject = menuBar()->addMenu(QStringLiteral("&Object"));
     menuObject->setObjectName(QStringLiteral("menuObject"));
     objectCommands_->AddToMenu(menuObject);
+    menuObject->addSeparator();
+    AddFindAction(*this, *menuObject, [this] { return MapView(); }, [this] { return !NotReady(); });
     QMenu* menuTools = menuBar()->addMenu(QStringLiteral("&Tools"));
     menuTools->setObjectName(QStringLiteral("menuTools"));
     notifyCommands_ = new TNotifyCommands(*this, core_);
@@ -395,6 +400,8 @@ void TTamrixMainForm::CreateMenus()
     menuTools->addSeparator();
     menuTools->addAction(actOptions_);
     menuTools->addAction(actCfgLanguage_);
+    menuTools->addSeparator();
+    AddScanActions(*this, *menuTools, [this] { return !NotReady(); });
 
     connect(menuPing, &QMenu::aboutToShow, this, &TTamrixMainForm::UpdateActionsState);
     connect(menuFile, &QMenu::aboutToShow, this, &TTamrixMainForm::UpdateActionsState);
