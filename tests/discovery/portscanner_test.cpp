@@ -186,6 +186,12 @@ TEST(PortScanner, DescriptorExhaustionIsReportedNotTakenForNoService)
     ASSERT_TRUE(open.listen(QHostAddress::LocalHost, 0));
     TPortScanner scanner;
     auto c = Collect(scanner);
+    // One ordinary scan first: the sanitizer runtime sets itself up for these
+    // code paths while it still has descriptors of its own.
+    scanner.Start({{"127.0.0.1", open.serverPort()}});
+    ASSERT_TRUE(test::WaitUntil([&] { return c->Finished == 1; }));
+    c->Outcomes.clear();
+    c->Finished = 0;
 
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
