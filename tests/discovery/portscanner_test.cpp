@@ -182,13 +182,13 @@ TEST(PortScanner, DestroyedWhileProbingNeverDeliversIntoTheFreedScanner)
 
 TEST(PortScanner, DescriptorExhaustionIsReportedNotTakenForNoService)
 {
-    QTcpServer open;
-    ASSERT_TRUE(open.listen(QHostAddress::LocalHost, 0));
+    // A refused port: no listener whose accepted sockets would come and go.
+    const auto port = ClosedPort();
     TPortScanner scanner;
     auto c = Collect(scanner);
     // One ordinary scan first: the sanitizer runtime sets itself up for these
     // code paths while it still has descriptors of its own.
-    scanner.Start({{"127.0.0.1", open.serverPort()}});
+    scanner.Start({{"127.0.0.1", port}});
     ASSERT_TRUE(test::WaitUntil([&] { return c->Finished == 1; }));
     c->Outcomes.clear();
     c->Finished = 0;
@@ -203,7 +203,7 @@ TEST(PortScanner, DescriptorExhaustionIsReportedNotTakenForNoService)
         for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
             held.push_back(fd);
     }
-    scanner.Start({{"127.0.0.1", open.serverPort()}, {"127.0.0.1", open.serverPort()}});
+    scanner.Start({{"127.0.0.1", port}, {"127.0.0.1", port}});
     const bool ended = test::WaitUntil([&] { return c->Finished == 1; }, 5000);
     for (int fd : held)
         ::close(fd);
