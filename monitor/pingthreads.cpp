@@ -72,18 +72,20 @@ void TPluginPingThread::Execute(const TStopSignal& stop)
         return;
     // The check runs on a thread of its own and is given up when it overruns
     // its time-out by a margin: a plug-in that hangs must not hold the cycle.
-    QString status, error;
+    QString status, error, report;
     bool timedOut = false;
     bool alive = false;
     try {
         alive = plugin.RequestWithin(std::max(0, timeOut_) + kPluginCallMarginMs, stop.Fd(), target, status,
                                      timeOut_, info_->UserName, info_->Password, info_->Params, info_->Port,
-                                     error, timedOut);
+                                     error, timedOut, &report);
     } catch (const std::exception& e) {
         error = QString::fromLocal8Bit(e.what());
     }
     if (stop.Stopped())
         return;
+    if (!report.isEmpty())
+        reporter_->PostError(report);
     if (timedOut)
         reporter_->DecPingCount(std::move(info_), false, QStringLiteral("Timed out"));
     else if (!error.isEmpty())

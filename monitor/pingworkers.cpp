@@ -1,5 +1,7 @@
 #include "monitor/pingworkers.h"
 
+#include "core/errorlist.h"
+
 #include "monitor/addresscachelookup.h"
 #include "monitor/icmpsocket.h"
 #include "monitor/monitorcycle.h"
@@ -262,6 +264,14 @@ void TPingReporter::AddError(std::unique_ptr<TPingInfo> info, const QString& tex
     mailbox_->Post([box = mailbox_, holder, text] {
         if (TMonitor* monitor = box->monitor.data())
             monitor->DecPingCount(true, std::move(*holder), text, false);
+    });
+}
+
+void TPingReporter::PostError(const QString& text) const
+{
+    mailbox_->Post([box = mailbox_, text] {
+        if (box->monitor.data())
+            corvix::AddError(text);
     });
 }
 

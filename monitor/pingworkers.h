@@ -99,6 +99,8 @@ public:
     // Any thread.  A failed check: the text goes to the error list and the
     // device keeps its state.  info may be null (an error of a whole batch).
     void AddError(std::unique_ptr<TPingInfo> info, const QString& text) const;
+    // Any thread.  A text for the error list that ends no request.
+    void PostError(const QString& text) const;
     // Any thread.
     void ShowStatus(const QString& text) const;
 

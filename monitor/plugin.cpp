@@ -2,11 +2,13 @@
 
 #include "core/checkpoint.h"
 #include "core/textcodec.h"
+#include "monitor/pluginhost.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -27,15 +29,27 @@ namespace corvix {
 namespace {
 
 // A buffer handed to a plug-in: exactly the size the interface promises,
-// cleared so that a plug-in that writes nothing leaves an empty text.
-using PluginBuffer = std::array<char, CORVIX_PLUGIN_BUFFER_SIZE>;
+// cleared so that a plug-in that writes nothing leaves an empty text, and
+// followed by a guard of known bytes that shows a plug-in writing past it.
+struct PluginBuffer {
+    PluginBuffer() { guard.fill(kGuardByte); }
+    char* data() { return text.data(); }
+    bool Intact() const
+    {
+        return std::all_of(guard.begin(), guard.end(), [](unsigned char c) { return c == kGuardByte; });
+    }
+
+    static constexpr unsigned char kGuardByte = 0xA5;
+    std::array<char, CORVIX_PLUGIN_BUFFER_SIZE> text{};
+    std::array<unsigned char, CORVIX_PLUGIN_BUFFER_SIZE> guard;
+};
 
 // The text a plug-in left in a buffer: up to the first NUL, never more than
 // the buffer holds even when the plug-in wrote no NUL at all.
 QString BufferText(const PluginBuffer& buffer)
 {
-    const std::size_t length = ::strnlen(buffer.data(), buffer.size());
-    return DecodeText(QByteArray(buffer.data(), static_cast<qsizetype>(length)));
+    const std::size_t length = ::strnlen(buffer.text.data(), buffer.text.size());
+    return DecodeText(QByteArray(buffer.text.data(), static_cast<qsizetype>(length)));
 }
 
 template <typename Fn>
@@ -133,6 +147,7 @@ bool TPlugin::LoadFromFile(const QString& path, const QString& pluginFolder, QSt
     entries_.getSolveIP = BindExport<CorvixGetBoolFn>(library, "GetSolveIP");
 
     path_ = path;
+    pluginFolder_ = pluginFolder;
     fileName_ = QDir(pluginFolder).relativeFilePath(path);
     fileName_.replace(u'/', u'\\');
 
@@ -149,7 +164,13 @@ bool TPlugin::LoadFromFile(const QString& path, const QString& pluginFolder, QSt
 
 void TPlugin::Clear()
 {
+    {
+        std::lock_guard lock(hostMutex_);
+        host_.reset();
+        hostLooked_ = false;
+    }
     library_.reset();
+    pluginFolder_.clear();
     entries_ = EntryPoints{};
     title_.clear();
     description_.clear();
@@ -221,6 +242,12 @@ bool TPlugin::Call(const EntryPoints& entries, const QString& fileName, const QB
         error = QStringLiteral("The plug-in %1 failed with an unknown exception.").arg(fileName);
         return false;
     }
+    if (!statusBuffer.Intact() || !errorBuffer.Intact()) {
+        error = QStringLiteral("The plug-in %1 failed: it wrote past its %2-byte buffer.")
+                    .arg(fileName)
+                    .arg(CORVIX_PLUGIN_BUFFER_SIZE);
+        return false;
+    }
     status = BufferText(statusBuffer);
     error = BufferText(errorBuffer);
     return result != 0;
@@ -228,11 +255,27 @@ bool TPlugin::Call(const EntryPoints& entries, const QString& fileName, const QB
 
 bool TPlugin::RequestWithin(int waitMs, int stopFd, const QString& address, QString& status, int timeoutMs,
                             const QString& userName, const QString& password, const QString& params, int port,
-                            QString& error, bool& timedOut) const
+                            QString& error, bool& timedOut, QString* report) const
 {
     status.clear();
     error.clear();
     timedOut = false;
+    if (const auto host = Host()) {
+        TPluginCall call;
+        call.Address = address.toUtf8();
+        call.UserName = userName.toUtf8();
+        call.Password = password.toUtf8();
+        call.Params = params.toUtf8();
+        call.Port = port;
+        call.TimeoutMs = timeoutMs;
+        TPluginHost::TOutcome outcome = host->Call(std::move(call), waitMs, stopFd);
+        status = std::move(outcome.Status);
+        error = std::move(outcome.Error);
+        timedOut = outcome.TimedOut;
+        if (report)
+            *report = std::move(outcome.Report);
+        return outcome.Alive && !outcome.Failed;
+    }
     if (!library_)
         return Request(address, status, timeoutMs, userName, password, params, port, error);
     if (library_->abandoned.load() >= kMaxAbandonedCalls) {
@@ -287,6 +330,20 @@ bool TPlugin::RequestWithin(int waitMs, int stopFd, const QString& address, QStr
     status = call->status;
     error = call->error;
     return call->alive;
+}
+
+std::shared_ptr<TPluginHost> TPlugin::Host() const
+{
+    std::lock_guard lock(hostMutex_);
+    if (!hostLooked_ && library_) {
+        hostLooked_ = true;
+        // Without the host program (a build that lacks it) checks run in
+        // this process as before.
+        const QString program = TPluginHost::FindHostProgram();
+        if (!program.isEmpty())
+            host_ = std::make_shared<TPluginHost>(program, path_, pluginFolder_, fileName_);
+    }
+    return host_;
 }
 
 QString TPlugin::GetFullTitle() const

@@ -5,8 +5,11 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 
 namespace corvix {
+
+class TPluginHost;
 
 // One loaded service-check plug-in library: its entry points and what it
 // told about itself when it was loaded.
@@ -54,9 +57,15 @@ public:
     // kMaxAbandonedCalls calls of this library have not returned, no new one
     // starts and the request times out at once, so a plug-in that hangs ties
     // up a bounded number of threads.
+    //
+    // When the plug-in host program is installed, the call runs there
+    // instead (pluginhost.h): a plug-in that crashes or overruns its buffers
+    // ends the call as down with "plug-in failed" and the cause as status,
+    // and report receives, for one call per failure, the text for the error
+    // list.  A call that overruns its wait stops the host.
     bool RequestWithin(int waitMs, int stopFd, const QString& address, QString& status, int timeoutMs,
                        const QString& userName, const QString& password, const QString& params, int port,
-                       QString& error, bool& timedOut) const;
+                       QString& error, bool& timedOut, QString* report = nullptr) const;
     static constexpr int kMaxAbandonedCalls = 16;
 
     // Title + " (" + FileName + ")", the line of the plug-in chooser.
@@ -83,6 +92,8 @@ public:
     struct CallState; // one call on a thread of its own
 
 private:
+    std::shared_ptr<TPluginHost> Host() const;
+
     struct EntryPoints {
         CorvixGetStringFn getTitle = nullptr;
         CorvixGetStringFn getDescription = nullptr;
@@ -101,6 +112,10 @@ private:
                      const QByteArray& params, int port, QString& error);
 
     std::shared_ptr<Library> library_;
+    QString pluginFolder_;
+    mutable std::mutex hostMutex_;
+    mutable std::shared_ptr<TPluginHost> host_; // started with the first isolated call
+    mutable bool hostLooked_ = false;
     EntryPoints entries_;
     QString title_;
     QString description_;

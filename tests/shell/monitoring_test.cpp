@@ -38,11 +38,17 @@ namespace {
 
 constexpr int StartMs = 30000; // sanitizer builds start slowly on a busy machine
 
+// Installs a test plug-in library as Plugins/<name>/<name>.so.
+bool InstallPlugin(const QString& home, const QString& name, const QString& library)
+{
+    const QString target = home + QStringLiteral("Plugins/") + name + u'/' + name + QStringLiteral(".so");
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    return QFile::copy(library, target);
+}
+
 bool InstallHang(const QString& home)
 {
-    const QString target = home + QStringLiteral("Plugins/Hang/Hang.so");
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    return QFile::copy(QStringLiteral(CORVIX_HANG_PLUGIN), target);
+    return InstallPlugin(home, QStringLiteral("Hang"), QStringLiteral(CORVIX_HANG_PLUGIN));
 }
 
 // Settings with two device types: one checked by the given plug-in, one by
@@ -102,6 +108,8 @@ protected:
         QDir(test::Home()).removeRecursively();
         QDir().mkpath(test::Home());
         ErrorList().TakeErrors();
+        // The checks run in the plug-in host the build puts beside the program.
+        qputenv("CORVIX_PLUGIN_HOST", QFile::encodeName(test::BuiltProgramDir() + QStringLiteral("/CorvixPluginHost")));
         ASSERT_TRUE(test::WriteFile(test::Home() + QStringLiteral("Maps/Test.map"), TwoDevices()));
     }
     void TearDown() override
@@ -140,6 +148,87 @@ TEST_F(Monitoring, HungPluginTimesOutAndTheCyclesGoOn)
         EXPECT_FALSE(service->Status.Alive);
         EXPECT_EQ(service->Status.Text, QStringLiteral("Timed out"));
         EXPECT_TRUE(server->Status.Alive) << server->Status.Text.toStdString();
+    }
+    // Each hang stopped the plug-in's host and says so once.
+    const QStringList errors = ErrorList().TakeErrors().filter(QStringLiteral("Hang\\Hang.so: plug-in failed"));
+    EXPECT_GE(errors.size(), 1);
+    EXPECT_LE(errors.size(), 2);
+}
+
+// Devices checked by one plug-in, and one pinged: the first map device's
+// address makes the plug-in crash, the second's is answered.
+QByteArray PluginDevices(const QByteArray& failing)
+{
+    return "[Device0]\n Name=Failing\n Left=20\n Top=20\n Group=1\n ID=0\n Address=" + failing +
+           "\n[Device1]\n Name=Answering\n Left=120\n Top=20\n Group=1\n ID=1\n Address=127.0.0.1\n"
+           "[Device2]\n Name=Pinged server\n Left=220\n Top=20\n Group=2\n ID=2\n Address=127.0.0.1\n";
+}
+
+// A plug-in that crashes in its check takes only its host process down: the
+// check ends as "plug-in failed" with the signal, the error list says so
+// once per crash, and the other checks - the same plug-in's included - go on
+// cycle after cycle.
+TEST_F(Monitoring, CrashingPluginFailsOnlyItsOwnCheck)
+{
+    ASSERT_TRUE(InstallPlugin(test::Home(), QStringLiteral("Crash"), QStringLiteral(CORVIX_CRASH_PLUGIN)));
+    ASSERT_TRUE(test::WriteFile(test::Home() + QStringLiteral("Maps/Test.map"), PluginDevices("crash")));
+    TMonitor& monitor = Start(Settings("Crash\\Crash.so"));
+    TDevice* failing = Find(QStringLiteral("Failing"));
+    TDevice* answering = Find(QStringLiteral("Answering"));
+    TDevice* server = Find(QStringLiteral("Pinged server"));
+    ASSERT_TRUE(failing && answering && server);
+    ASSERT_NE(failing->DeviceType->Plugin, nullptr) << "the test plug-in is loaded";
+
+    ASSERT_TRUE(CycleDone(monitor, 15000));
+    EXPECT_TRUE(WaitUntil([] { return !ErrorList().Entries().isEmpty(); }, 5000));
+    QStringList errors = ErrorList().TakeErrors();
+    ASSERT_EQ(errors.size(), 1) << errors.join(u'\n').toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("Crash\\Crash.so: plug-in failed (signal "))) << errors[0].toStdString();
+    EXPECT_FALSE(failing->Status.Alive);
+    EXPECT_TRUE(failing->Status.Text.startsWith(QStringLiteral("plug-in failed (signal "))) << failing->Status.Text.toStdString();
+    EXPECT_TRUE(server->Status.Alive) << server->Status.Text.toStdString();
+
+    // The host comes back for the next cycles; the answering device is
+    // checked there whenever its call was not in the crashing host.
+    bool answered = answering->Status.Alive;
+    for (int cycle = 0; cycle < 3 && !answered; ++cycle) {
+        ASSERT_TRUE(CycleDone(monitor, 15000));
+        answered = answering->Status.Alive && answering->Status.Text == QStringLiteral("fine");
+    }
+    EXPECT_TRUE(answered) << answering->Status.Text.toStdString();
+    EXPECT_TRUE(server->Status.Alive);
+}
+
+// A plug-in that writes past its 256-byte status buffer: a short overrun is
+// caught by the guard behind the buffer and becomes the check's error text;
+// a long one crashes the host and ends as "plug-in failed".  Either way the
+// program goes on monitoring.
+TEST_F(Monitoring, OverflowingPluginIsContained)
+{
+    struct Case {
+        QByteArray bytes;
+        QString error;
+    };
+    const Case cases[] = {
+        {"300", QStringLiteral("The plug-in Overflow\\Overflow.so failed: it wrote past its 256-byte buffer.")},
+        {"1000000", QStringLiteral("Overflow\\Overflow.so: plug-in failed (")},
+    };
+    ASSERT_TRUE(InstallPlugin(test::Home(), QStringLiteral("Overflow"), QStringLiteral(CORVIX_OVERFLOW_PLUGIN)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        ASSERT_TRUE(test::WriteFile(test::Home() + QStringLiteral("Maps/Test.map"), PluginDevices(c.bytes)));
+        TMonitor& monitor = Start(Settings("Overflow\\Overflow.so"));
+        TDevice* server = Find(QStringLiteral("Pinged server"));
+        ASSERT_TRUE(server);
+        ASSERT_TRUE(CycleDone(monitor, 15000));
+        EXPECT_TRUE(WaitUntil([] { return !ErrorList().Entries().isEmpty(); }, 5000));
+        const QStringList errors = ErrorList().TakeErrors();
+        EXPECT_FALSE(errors.filter(c.error).isEmpty()) << errors.join(u'\n').toStdString();
+        ASSERT_TRUE(CycleDone(monitor, 15000));
+        EXPECT_TRUE(server->Status.Alive) << server->Status.Text.toStdString();
+        core_->Release();
+        core_.reset();
+        ErrorList().TakeErrors();
     }
 }
 
@@ -225,6 +314,23 @@ TEST(ServiceMonitoring, SigtermWhileAPluginCheckHangs)
     test::Service service(home.path(), runtime.path());
     // The first verdicts: the hung check has been running for a while.
     EXPECT_TRUE(service.Printed("Checked service (127.0.0.1) is down")) << service.Output().toStdString();
+    EXPECT_EQ(service.Terminate(), 0) << service.Errors().toStdString();
+}
+
+// The real service with a plug-in that crashes in every check: the program
+// keeps reporting the other devices and ends normally at SIGTERM.
+TEST(ServiceMonitoring, CrashingPluginDoesNotEndTheService)
+{
+    QTemporaryDir home, runtime;
+    ASSERT_TRUE(home.isValid() && runtime.isValid());
+    const QString homePath = home.path() + u'/';
+    ASSERT_TRUE(InstallPlugin(homePath, QStringLiteral("Crash"), QStringLiteral(CORVIX_CRASH_PLUGIN)));
+    ASSERT_TRUE(test::WriteFile(homePath + QStringLiteral("Corvix.ini"), Settings("Crash\\Crash.so")));
+    ASSERT_TRUE(test::WriteFile(homePath + QStringLiteral("Maps/Test.map"), PluginDevices("crash")));
+
+    Service service(home.path(), runtime.path());
+    EXPECT_TRUE(service.Printed("Failing (crash) is down")) << service.Output().toStdString();
+    EXPECT_TRUE(service.Printed("Pinged server (127.0.0.1) is up")) << service.Output().toStdString();
     EXPECT_EQ(service.Terminate(), 0) << service.Errors().toStdString();
 }
 

@@ -1,0 +1,117 @@
+// CorvixPluginHost: runs the checks of one service-check plug-in in a
+// process of its own, so that a plug-in that crashes, writes past its
+// buffers or hangs cannot take the program down with it.
+//
+//   CorvixPluginHost <library> <plug-in folder>
+//
+// The program starts it with its end of a socket pair on descriptor 3 and
+// sends calls as frames (monitor/pluginframe.h); each call runs on a thread
+// of its own, as the plug-ins expect concurrent calls, and its reply goes
+// back as soon as it returns.  The host ends when the program closes the
+// socket or goes away.
+
+#include "monitor/pluginframe.h"
+#include "monitor/plugin.h"
+
+#include <QFile>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace corvix;
+
+namespace {
+
+constexpr int kProgramFd = 3;
+
+// Replies of the call threads, one whole frame at a time.
+class TReplies {
+public:
+    void Send(const QByteArray& frame)
+    {
+        std::lock_guard lock(mutex_);
+        qsizetype sent = 0;
+        while (sent < frame.size()) {
+            const ssize_t n = ::send(kProgramFd, frame.constData() + sent,
+                                     static_cast<size_t>(frame.size() - sent), MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                ::_exit(0); // the program is gone
+            sent += n;
+        }
+    }
+
+private:
+    std::mutex mutex_;
+};
+
+void Run(const TPlugin& plugin, TReplies& replies, TPluginCall call)
+{
+    QString status, error;
+    const bool alive = plugin.Request(QString::fromUtf8(call.Address), status, call.TimeoutMs,
+                                      QString::fromUtf8(call.UserName), QString::fromUtf8(call.Password),
+                                      QString::fromUtf8(call.Params), call.Port, error);
+    TPluginReply reply;
+    reply.Id = call.Id;
+    reply.Alive = alive;
+    reply.Status = status.toUtf8();
+    reply.Error = error.toUtf8();
+    replies.Send(EncodeReply(reply));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Never outlive the program, even when it is killed.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() == 1)
+        return 0;
+    ::signal(SIGPIPE, SIG_IGN);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: CorvixPluginHost <library> <plug-in folder>\n");
+        return 2;
+    }
+
+    // Leaked on purpose: call threads may still run when the host ends.
+    auto* plugin = new TPlugin;
+    QString error;
+    if (!plugin->LoadFromFile(QFile::decodeName(argv[1]), QFile::decodeName(argv[2]), &error)) {
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        ::_exit(3);
+    }
+    auto* replies = new TReplies;
+
+    TPluginFrameReader frames;
+    std::array<char, 4096> chunk;
+    for (;;) {
+        const ssize_t n = ::read(kProgramFd, chunk.data(), chunk.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            ::_exit(0); // without waiting for calls that may never return
+        frames.Append(QByteArrayView(chunk.data(), n));
+        QByteArray payload;
+        for (;;) {
+            const auto result = frames.Next(payload);
+            if (result == TPluginFrameReader::Result::NeedMore)
+                break;
+            auto call = result == TPluginFrameReader::Result::Frame ? DecodeCall(payload) : std::nullopt;
+            if (!call) {
+                std::fprintf(stderr, "CorvixPluginHost: malformed call\n");
+                ::_exit(4);
+            }
+            std::thread([plugin, replies, c = std::move(*call)]() mutable { Run(*plugin, *replies, std::move(c)); })
+                .detach();
+        }
+    }
+}
