@@ -22,7 +22,6 @@
 #include <thread>
 
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -72,10 +71,10 @@ void Run(const TPlugin& plugin, TReplies& replies, TPluginCall call)
 
 int main(int argc, char** argv)
 {
-    // Never outlive the program, even when it is killed.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() == 1)
-        return 0;
+    // The host never outlives the program: when the program ends, however
+    // it ends, its end of the socket closes and the read below sees the end.
+    // (A parent-death signal would not do: it follows the thread that
+    // started the host, and worker threads come and go.)
     ::signal(SIGPIPE, SIG_IGN);
     if (argc != 3) {
         std::fprintf(stderr, "usage: CorvixPluginHost <library> <plug-in folder>\n");
