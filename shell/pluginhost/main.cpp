@@ -17,7 +17,9 @@
 
 #include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -67,6 +69,52 @@ void Run(const TPlugin& plugin, TReplies& replies, TPluginCall call)
     replies.Send(EncodeReply(reply));
 }
 
+// Threads for the calls: an idle one takes the next call, and a call that
+// finds none idle gets a new thread, so a call that hangs never holds up
+// the others.  Threads are kept for reuse; starting one per call costs more
+// than the whole round trip.
+class TCallThreads {
+public:
+    TCallThreads(const TPlugin& plugin, TReplies& replies) : plugin_(plugin), replies_(replies) {}
+
+    void Start(TPluginCall call)
+    {
+        std::unique_lock lock(mutex_);
+        queue_.push_back(std::move(call));
+        if (idle_ >= static_cast<int>(queue_.size())) {
+            ready_.notify_one();
+            return;
+        }
+        lock.unlock();
+        std::thread([this] { Serve(); }).detach();
+    }
+
+private:
+    void Serve()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            while (queue_.empty()) {
+                ++idle_;
+                ready_.wait(lock);
+                --idle_;
+            }
+            TPluginCall call = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            Run(plugin_, replies_, std::move(call));
+            lock.lock();
+        }
+    }
+
+    const TPlugin& plugin_;
+    TReplies& replies_;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<TPluginCall> queue_;
+    int idle_ = 0;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -89,6 +137,7 @@ int main(int argc, char** argv)
         ::_exit(3);
     }
     auto* replies = new TReplies;
+    auto* threads = new TCallThreads(*plugin, *replies);
 
     TPluginFrameReader frames;
     std::array<char, 4096> chunk;
@@ -109,8 +158,7 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "CorvixPluginHost: malformed call\n");
                 ::_exit(4);
             }
-            std::thread([plugin, replies, c = std::move(*call)]() mutable { Run(*plugin, *replies, std::move(c)); })
-                .detach();
+            threads->Start(std::move(*call));
         }
     }
 }
