@@ -328,7 +328,7 @@ TEST(ServiceMonitoring, CrashingPluginDoesNotEndTheService)
     ASSERT_TRUE(test::WriteFile(homePath + QStringLiteral("Corvix.ini"), Settings("Crash\\Crash.so")));
     ASSERT_TRUE(test::WriteFile(homePath + QStringLiteral("Maps/Test.map"), PluginDevices("crash")));
 
-    Service service(home.path(), runtime.path());
+    test::Service service(home.path(), runtime.path());
     EXPECT_TRUE(service.Printed("Failing (crash) is down")) << service.Output().toStdString();
     EXPECT_TRUE(service.Printed("Pinged server (127.0.0.1) is up")) << service.Output().toStdString();
     EXPECT_EQ(service.Terminate(), 0) << service.Errors().toStdString();
