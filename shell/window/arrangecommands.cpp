@@ -162,28 +162,6 @@ void TArrangeCommands::AddToMenuBar(QMenuBar* bar)
     connect(edit, &QMenu::aboutToShow, this, &TArrangeCommands::UpdateState);
 }
 
-void TArrangeCommands::AddToolBars(QMainWindow* window)
-{
-    const struct {
-        const char* name;
-        const char* caption;
-        std::vector<const char*> actions;
-    } bars[] = {
-        {"tbAlign", "Align",
-         {"actAlignLeft", "actAlignRight", "actAlignTop", "actAlignBottom", "actAlignCenterHor", "actAlignCenterVert",
-          "actArrangeByHorizontal", "actArrangeByVertical"}},
-        {"tbRotate", "Rotate", {"actMirror", "actFlip", "actRotateClockwise", "actRotateCounterClockwise"}},
-    };
-    for (const auto& b : bars) {
-        window->addToolBarBreak();
-        QToolBar* bar = window->addToolBar(QString::fromLatin1(b.caption));
-        bar->setObjectName(QString::fromLatin1(b.name));
-        for (const char* name : b.actions)
-            bar->addAction(Action(QString::fromLatin1(name)));
-        bar->hide(); // shown by the user
-    }
-}
-
 void TArrangeCommands::UpdateState()
 {
     const TMap* map = CurrentMap();
@@ -319,7 +297,6 @@ TArrangeCommands* InstallArrangeCommands(QMainWindow* window, TMapView* view)
     };
     auto* commands = new TArrangeCommands(window, std::move(host));
     commands->AddToMenuBar(window->menuBar());
-    commands->AddToolBars(window);
     QObject::connect(view, &TMapView::Refreshed, commands, &TArrangeCommands::UpdateState);
     return commands;
 }

@@ -41,9 +41,6 @@ public:
     // Group Operations to the menu bar's Edit menu (created when the bar has
     // none yet).
     void AddToMenuBar(QMenuBar* bar);
-    // The two tool bars "tbAlign" (alignment and spacing) and "tbRotate"
-    // (the transforms), hidden at first.
-    void AddToolBars(QMainWindow* window);
     QMenu* AlignMenu() const { return menuAlign_; }
     QMenu* RotateMenu() const { return menuRotate_; }
     QAction* Action(const QString& objectName) const;

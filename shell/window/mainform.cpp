@@ -2,6 +2,7 @@
 #include "shell/window/findcommand.h"
 #include "shell/window/scanform.h"
 #include "shell/window/modalscope.h"
+#include "shell/window/toolbars.h"
 
 #include "core/checkpoint.h"
 #include "core/clock.h"
@@ -94,6 +95,15 @@ QString Fill(const QString& text, const QString& value)
 }
 
 
+// Corvix.ini last written by one of these versions: their "ToolBar.ini"
+// does not fit the present tool bars.
+bool ToolBarFromOldVersion()
+{
+    const TConfig& config = Config();
+    static const QStringList old = {QStringLiteral("4.2.3"), QStringLiteral("4.3 alfa"), QStringLiteral("4.3 alfa 2")};
+    return config.FromOtherVersion() && old.contains(config.Version);
+}
+
 } // namespace
 
 namespace {
@@ -177,6 +187,14 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
         notifyCommands_->AddToDevicePopup(*devicePopup, [this] { return editCommands_->TargetDevice(); });
     editCommands_->SetSelectLineNode(findChild<QAction*>(QStringLiteral("actSelectLineNode")),
                                      [this] { objectCommands_->SelectLineNode(); });
+    // The tool bars take the commands above by name.
+    toolBars_ = new TToolBars(*this, popupReopen_);
+    toolBars_->InitToolBars(ToolBarFromOldVersion());
+    if (QMenu* view = findChild<QMenu*>(QStringLiteral("menuView"))) {
+        QMenu* toolbar = view->addMenu(QStringLiteral("&Toolbar"));
+        toolbar->setObjectName(QStringLiteral("menuToolbar"));
+        toolBars_->FillMenu(*toolbar);
+    }
     // Registered once: a window made for the language file is built while
     // the list of windows is being walked.
     const auto& windows = LngWindows();
@@ -250,6 +268,13 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
         downloads_->Start(core_.RemoteStartMap(), true);
     }
     ReadUnreadLinks(); // FTP maps linked from a local start map
+}
+
+QMenu* TTamrixMainForm::createPopupMenu()
+{
+    auto* menu = new QMenu(this);
+    toolBars_->FillMenu(*menu);
+    return menu;
 }
 
 TTamrixMainForm::~TTamrixMainForm()
@@ -406,25 +431,9 @@ void TTamrixMainForm::CreateMenus()
     connect(menuPing, &QMenu::aboutToShow, this, &TTamrixMainForm::UpdateActionsState);
     connect(menuFile, &QMenu::aboutToShow, this, &TTamrixMainForm::UpdateActionsState);
 
-    QToolBar* toolBar = addToolBar(QStringLiteral("General"));
-    toolBar->setObjectName(QStringLiteral("tbGeneral"));
-    toolBar->setMovable(false);
-    toolBar->addAction(actNew_);
-    toolBar->addAction(actOpen_);
-    // The Open button's drop-down: the twin of "&Reopen".
+    // The Open buttons' drop-down: the twin of "&Reopen" (the tool bars set it).
     popupReopen_ = new QMenu(this);
     popupReopen_->setObjectName(QStringLiteral("pmReopen"));
-    if (auto* open = qobject_cast<QToolButton*>(toolBar->widgetForAction(actOpen_))) {
-        open->setMenu(popupReopen_);
-        open->setPopupMode(QToolButton::MenuButtonPopup);
-    }
-    toolBar->addAction(actSave_);
-    toolBar->addAction(actOptions_);
-    toolBar->addSeparator();
-    toolBar->addAction(actBack_);
-    toolBar->addSeparator();
-    toolBar->addAction(actPing_);
-    toolBar->addAction(actPause_);
 }
 
 void TTamrixMainForm::CreateCentre()
@@ -1170,6 +1179,7 @@ void TTamrixMainForm::CloseDown()
     }
     ErrorList().SetIndicator(nullptr);
     WaitForWorkers();
+    toolBars_->SaveIfChanged();
     // The settings once more: the map questions may have changed the shown map.
     core_.SaveSettings();
     core_.Release();

@@ -26,6 +26,7 @@ namespace corvix {
 class IClockTimer;
 class TAppCore;
 class TEditCommands;
+class TToolBars;
 class TMap;
 class TMapPanel;
 class TMapDownloads;
@@ -126,6 +127,8 @@ public:
     // The property dialogs of the shown map's objects.
     TObjectCommands* ObjectCommands() const { return objectCommands_; }
     TEditCommands* EditCommands() const { return editCommands_; }
+    TToolBars* ToolBars() const { return toolBars_; }
+    QMenu* createPopupMenu() override;
     TMapView* MapView() const;
     QTabBar* Tabs() const;
     QLabel* StatusPanel(int index) const;
@@ -199,6 +202,7 @@ private:
 
     TMapPanel* mapPanel_ = nullptr;
     TEditCommands* editCommands_ = nullptr; // child
+    TToolBars* toolBars_ = nullptr;         // child
     QLabel* panels_[4] = {};
     QSystemTrayIcon* trayIcon_ = nullptr;
     QMenu* trayMenu_ = nullptr;
