@@ -2,6 +2,7 @@
 #include "shell/window/findcommand.h"
 #include "shell/window/scanform.h"
 #include "shell/window/modalscope.h"
+#include "shell/window/customizeform.h"
 #include "shell/window/toolbars.h"
 
 #include "core/checkpoint.h"
@@ -118,6 +119,7 @@ void RegisterProgramLngWindows()
     RegisterObjectDialogsLngWindows();
     RegisterGroupOperationsLngWindow();
     RegisterMapInfoLngWindow();
+    RegisterCustomizeLngWindow();
     RegisterMessageNotifyLngWindow();
     RegisterNotifyLngWindows();
     RegisterLngWindow({TLngWindowOrder::MainWindow, MainFormName,
@@ -1179,6 +1181,7 @@ void TTamrixMainForm::CloseDown()
     }
     ErrorList().SetIndicator(nullptr);
     WaitForWorkers();
+    toolBars_->CloseCustomize();
     toolBars_->SaveIfChanged();
     // The settings once more: the map questions may have changed the shown map.
     core_.SaveSettings();

@@ -6,15 +6,22 @@
 #include "core/inifile.h"
 #include "core/strholder.h"
 #include "core/userinterface.h"
+#include "shell/window/customizeform.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFile>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 
 namespace corvix {
 
@@ -89,6 +96,7 @@ TToolBars::TToolBars(QMainWindow& window, QMenu* openDropDown)
     connect(actReset_, &QAction::triggered, this, &TToolBars::ResetToolBars);
     actCustomize_ = new QAction(QStringLiteral("&Customize..."), this);
     actCustomize_->setObjectName(QStringLiteral("actCustomize"));
+    connect(actCustomize_, &QAction::triggered, this, &TToolBars::Customize);
 }
 
 void TToolBars::InitToolBars(bool fromOldVersion)
@@ -254,17 +262,20 @@ void TToolBars::ApplyToolBarOptions()
     }
 }
 
-void TToolBars::ResetToolBars()
+bool TToolBars::ResetToolBars()
 {
     Checkpoint("M.TTMF.actResetToolbarExecute");
     if (AskQuestion(GetItem(QStringLiteral("RestoreInitialToolBar")), QuestionButtons::YesNo, Answer::No) !=
         Answer::Yes)
-        return;
+        return false;
     LoadToolBar(false);
     UpdateBtOpenDropDownMenu();
     ApplyToolBarOptions();
     QFile::remove(AbsoluteFileName(ToolBarFile));
     UpdateActionsToolBar();
+    if (customizing_)
+        WatchButtons();
+    return true;
 }
 
 void TToolBars::FillMenu(QMenu& menu) const
@@ -274,6 +285,174 @@ void TToolBars::FillMenu(QMenu& menu) const
     menu.addSeparator();
     menu.addAction(actReset_);
     menu.addAction(actCustomize_);
+}
+
+std::vector<TToolBars::TCommand> TToolBars::CommandList() const
+{
+    std::vector<TCommand> commands;
+    std::function<void(const QString&, const QMenu&)> walk = [&](const QString& category, const QMenu& menu) {
+        for (QAction* action : menu.actions()) {
+            if (action->menu()) {
+                walk(category, *action->menu());
+                continue;
+            }
+            if (action->isSeparator() || !action->objectName().startsWith(QLatin1String("act")))
+                continue;
+            if (std::none_of(commands.begin(), commands.end(), [&](const TCommand& c) { return c.Action == action; }))
+                commands.push_back({category, action});
+        }
+    };
+    for (QAction* top : window_.menuBar()->actions())
+        if (top->menu())
+            walk(QString(top->text()).remove(u'&'), *top->menu());
+    return commands;
+}
+
+void TToolBars::Customize()
+{
+    Checkpoint("M.TTMF.actCustomizeExecute");
+    if (customize_) {
+        customize_->raise();
+        customize_->activateWindow();
+        return;
+    }
+    customize_ = new TCustomizeForm(&window_, this);
+    customize_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(customize_, &QObject::destroyed, this, &TToolBars::EndCustomize);
+    for (QToolBar* bar : bars_) {
+        bar->setAcceptDrops(true);
+        bar->installEventFilter(this);
+    }
+    customizing_ = true;
+    WatchButtons();
+    customize_->show();
+}
+
+void TToolBars::CloseCustomize()
+{
+    closing_ = true;
+    delete customize_.data();
+}
+
+void TToolBars::EndCustomize()
+{
+    customizing_ = false;
+    for (QToolBar* bar : bars_) {
+        bar->setAcceptDrops(false);
+        bar->removeEventFilter(this);
+        for (QWidget* widget : bar->findChildren<QWidget*>())
+            widget->removeEventFilter(this);
+    }
+    if (closing_)
+        return;
+    SaveConfig();
+    UpdateBtOpenDropDownMenu();
+    UpdateActionsToolBar();
+}
+
+void TToolBars::WatchButtons()
+{
+    for (QToolBar* bar : bars_)
+        for (QAction* action : bar->actions())
+            if (QWidget* widget = bar->widgetForAction(action))
+                widget->installEventFilter(this); // installing twice keeps one filter
+}
+
+bool TToolBars::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!customizing_)
+        return QObject::eventFilter(watched, event);
+    auto* bar = qobject_cast<QToolBar*>(watched);
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        // Only tool buttons land on a tool bar.
+        if (bar) {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (drag->mimeData()->hasFormat(QString::fromLatin1(ToolButtonMime)))
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        }
+        break;
+    case QEvent::Drop:
+        if (bar) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (!drop->mimeData()->hasFormat(QString::fromLatin1(ToolButtonMime)))
+                return true;
+            DropButton(bar, QString::fromUtf8(drop->mimeData()->data(QString::fromLatin1(ToolButtonMime))),
+                       drop->position().toPoint());
+            drop->acceptProposedAction();
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        if (!bar)
+            if (auto* owner = qobject_cast<QToolBar*>(watched->parent()))
+                return DragButton(owner, watched);
+        break;
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return !bar; // buttons do not run their commands while customizing
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool TToolBars::DragButton(QToolBar* bar, QObject* button)
+{
+    QAction* action = nullptr;
+    for (QAction* a : bar->actions())
+        if (bar->widgetForAction(a) == button)
+            action = a;
+    if (!action)
+        return false;
+    dragFrom_ = bar;
+    dragged_ = action;
+    auto* drag = new QDrag(button);
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(ToolButtonMime),
+                  action->isSeparator() ? QByteArrayLiteral("-") : action->objectName().toUtf8());
+    drag->setMimeData(mime);
+    // Dropped anywhere but on a tool bar: the button goes.
+    if (drag->exec(Qt::MoveAction | Qt::CopyAction) == Qt::IgnoreAction && dragged_ && dragFrom_) {
+        dragFrom_->removeAction(dragged_);
+        if (dragged_->isSeparator())
+            delete dragged_.data();
+        changed_ = true;
+    }
+    dragFrom_.clear();
+    dragged_.clear();
+    return true;
+}
+
+void TToolBars::DropButton(QToolBar* bar, const QString& name, const QPoint& pos)
+{
+    // A button moved from a tool bar leaves its old place first.
+    if (dragFrom_ && dragged_) {
+        if (dragged_->isSeparator())
+            delete dragged_.data();
+        else
+            dragFrom_->removeAction(dragged_);
+        dragged_.clear();
+    }
+    QAction* before = bar->actionAt(pos);
+    if (name == Separator) {
+        QAction* separator = bar->insertSeparator(before);
+        if (QWidget* widget = bar->widgetForAction(separator))
+            widget->setFixedWidth(10);
+    } else if (QAction* action = GetActionByName(name)) {
+        if (action == before)
+            before = nullptr;
+        bar->removeAction(action); // one button per command and bar
+        bar->insertAction(before, action);
+    }
+    changed_ = true;
+    WatchButtons();
+    UpdateBtOpenDropDownMenu();
+    ApplyToolBarOptions();
 }
 
 } // namespace corvix

@@ -3,6 +3,7 @@
 #include "core/toolbarlayout.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <vector>
@@ -13,6 +14,8 @@ class QMenu;
 class QToolBar;
 
 namespace corvix {
+
+class TCustomizeForm;
 
 // The seven tool bars of the main window in its top tool bar area: built
 // from the designed layout, read from and written to "ToolBar.ini" in the
@@ -42,8 +45,25 @@ public:
     void UpdateActionsToolBar();
     void UpdateBtOpenDropDownMenu();
     void ApplyToolBarOptions();
-    // Asks, then returns to the designed layout and deletes "ToolBar.ini".
-    void ResetToolBars();
+    // Asks, then returns to the designed layout and deletes "ToolBar.ini";
+    // true when it did.
+    bool ResetToolBars();
+
+    // Every command of the window with its category (the menu bar menu it
+    // is first found in), in menu order.
+    struct TCommand {
+        QString Category;
+        QAction* Action;
+    };
+    std::vector<TCommand> CommandList() const;
+
+    // The modeless Customize window (raised when open).  While it is open
+    // the tool bars take dropped buttons and their buttons are dragged
+    // rather than run.
+    void Customize();
+    TCustomizeForm* CustomizeWindow() const { return customize_; }
+    // The program closes: the window goes without saving anything.
+    void CloseCustomize();
 
     // The seven toggle commands, Reset and Customize (the tool bar area's
     // popup menu and the View menu's "&Toolbar" submenu).
@@ -56,7 +76,14 @@ public:
     const std::vector<QToolBar*>& Bars() const { return bars_; }
     QToolBar* Bar(const QString& name) const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void WatchButtons();
+    void EndCustomize();
+    bool DragButton(QToolBar* bar, QObject* button);
+    void DropButton(QToolBar* bar, const QString& name, const QPoint& pos);
     std::vector<TToolBarBand> Bands() const;
     void Build(const std::vector<TToolBarBand>& bands);
 
@@ -69,6 +96,11 @@ private:
     QAction* actCustomize_ = nullptr;
     QString defaultLayout_;
     bool changed_ = false;
+    QPointer<TCustomizeForm> customize_;
+    bool customizing_ = false; // the window is open (its pointer clears late)
+    bool closing_ = false;
+    QPointer<QToolBar> dragFrom_;
+    QPointer<QAction> dragged_;
 };
 
 } // namespace corvix

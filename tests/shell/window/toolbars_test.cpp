@@ -9,9 +9,16 @@
 #include "core/userinterface.h"
 #include "shell/appcore.h"
 #include "shell/window/mainform.h"
+#include "shell/window/customizeform.h"
 #include "shell/window/toolbars.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QListWidget>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QFile>
 #include <QMenu>
 #include <QToolBar>
@@ -24,7 +31,8 @@ using namespace corvix;
 
 namespace {
 
-const QByteArray Settings = "[Config]\nMinimizeOnClose=0\n";
+// The version is named: a value read earlier in the process would stay.
+const QByteArray Settings = "[Config]\nMinimizeOnClose=0\nVersion=" CORVIX_VERSION "\n";
 
 class ToolBars : public ::testing::Test {
 protected:
@@ -176,7 +184,7 @@ TEST_F(ToolBars, ResetReturnsTheDesignAndDeletesTheFile)
 TEST_F(ToolBars, SettingsOfAnOldVersionDropTheLayout)
 {
     test::WriteHomeFile(QStringLiteral("ToolBar.ini"), "[tbLine]\n Index=0\n Visible=1\n");
-    Restart(Settings + "Version=4.3 alfa\n");
+    Restart("[Config]\nMinimizeOnClose=0\nVersion=4.3 alfa\n");
     EXPECT_FALSE(QFile::exists(IniPath()));
     EXPECT_TRUE(Bar("tbLine")->isHidden());
     EXPECT_EQ(Order().first(), QStringLiteral("tbGeneral"));
@@ -195,4 +203,96 @@ TEST_F(ToolBars, PopupMenuTogglesTheBars)
     menu->actions().at(3)->trigger(); // Align
     EXPECT_FALSE(Bar("tbAlign")->isHidden());
     EXPECT_TRUE(form_->ToolBars()->Changed());
+}
+
+namespace {
+
+// A tool button dropped on a tool bar at `pos`, as a drag from the
+// Customize window delivers it.
+void DropOn(QToolBar* bar, const QByteArray& name, QPoint pos = {4000, 4})
+{
+    QMimeData data;
+    data.setData(QString::fromLatin1(ToolButtonMime), name);
+    QDragEnterEvent enter(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &enter);
+    QDropEvent drop(QPointF(pos), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &drop);
+}
+
+} // namespace
+
+TEST_F(ToolBars, CustomizedLayoutIsKeptAfterARestart)
+{
+    Command("actCustomize")->trigger();
+    TCustomizeForm* customize = form_->ToolBars()->CustomizeWindow();
+    ASSERT_NE(customize, nullptr);
+    EXPECT_FALSE(customize->isModal());
+    EXPECT_TRUE(customize->isVisible());
+    EXPECT_EQ(customize->windowTitle(), QStringLiteral("Customize"));
+
+    // The bars by caption, checked when shown; unticking hides the bar.
+    QListWidget* bars = customize->ToolBarList();
+    ASSERT_EQ(bars->count(), 7);
+    EXPECT_EQ(bars->item(1)->text(), QStringLiteral("Edit"));
+    EXPECT_EQ(bars->item(1)->checkState(), Qt::Checked);
+    EXPECT_EQ(bars->item(6)->checkState(), Qt::Unchecked);
+    bars->item(1)->setCheckState(Qt::Unchecked);
+    EXPECT_TRUE(Bar("tbEdit")->isHidden());
+    EXPECT_FALSE(Command("actToolBarEdit")->isChecked());
+    bars->item(6)->setCheckState(Qt::Checked); // Line
+
+    // Categories are the menus; a command shows its hint.
+    QListWidget* categories = customize->Categories();
+    ASSERT_GT(categories->count(), 2);
+    EXPECT_EQ(categories->item(0)->text(), QStringLiteral("File"));
+    EXPECT_FALSE(customize->Commands()->findItems(QStringLiteral("Open..."), Qt::MatchExactly).isEmpty());
+
+    // Commands and a separator dropped onto the line bar past its buttons
+    // land at its end, in drop order; a name no command has adds nothing.
+    DropOn(Bar("tbLine"), "actSave");
+    DropOn(Bar("tbLine"), "-");
+    DropOn(Bar("tbLine"), "actOpen");
+    DropOn(Bar("tbLine"), "actNoSuchCommand");
+    QStringList line = Buttons(Bar("tbLine"));
+    ASSERT_GE(line.size(), 3);
+    EXPECT_EQ(line.mid(line.size() - 3), (QStringList{"actSave", "-", "actOpen"})) << line.join(u',').toStdString();
+    EXPECT_FALSE(line.contains(QStringLiteral("actNoSuchCommand")));
+    // Dropped again in front of the first button, Open moves there.
+    DropOn(Bar("tbLine"), "actOpen", Bar("tbLine")->widgetForAction(Bar("tbLine")->actions().first())->geometry().center());
+    line = Buttons(Bar("tbLine"));
+    EXPECT_EQ(line.first(), QStringLiteral("actOpen")) << line.join(u',').toStdString();
+    EXPECT_EQ(line.count(QStringLiteral("actOpen")), 1);
+
+    // Buttons do not run their commands while customizing.
+    QWidget* save = Bar("tbLine")->widgetForAction(Command("actSave"));
+    ASSERT_NE(save, nullptr);
+    int saves = 0;
+    QObject::connect(Command("actSave"), &QAction::triggered, [&saves] { ++saves; });
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(save, &release);
+    EXPECT_EQ(saves, 0);
+
+    customize->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(form_->ToolBars()->CustomizeWindow(), nullptr);
+    Restart();
+    EXPECT_TRUE(Bar("tbEdit")->isHidden());
+    EXPECT_FALSE(Bar("tbLine")->isHidden());
+    EXPECT_EQ(Buttons(Bar("tbLine")), line);
+}
+
+TEST_F(ToolBars, ProgramClosesUnderAnOpenCustomizeWindow)
+{
+    Command("actCustomize")->trigger();
+    QPointer<TCustomizeForm> customize = form_->ToolBars()->CustomizeWindow();
+    ASSERT_TRUE(customize);
+    customize->ToolBarList()->item(2)->setCheckState(Qt::Unchecked); // Tools
+    form_->Exit();
+    EXPECT_TRUE(form_->Closing());
+    EXPECT_FALSE(customize);
+    EXPECT_TRUE(test::ReadFile(IniPath()).contains("[tbTools]"));
+    Stop();
+    Start(Settings);
+    EXPECT_TRUE(Bar("tbTools")->isHidden());
 }
