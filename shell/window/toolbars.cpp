@@ -70,7 +70,6 @@ const QString Separator = QStringLiteral("-");
 TToolBars::TToolBars(QMainWindow& window, QMenu* openDropDown)
     : QObject(&window), window_(window), openDropDown_(openDropDown)
 {
-    setObjectName(QStringLiteral("ToolBars"));
     for (const TDesignedBar& d : Design()) {
         auto* bar = new QToolBar(QString(QString::fromLatin1(d.caption)).remove(u'&'), &window_);
         bar->setObjectName(QString::fromLatin1(d.name));
