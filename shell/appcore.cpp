@@ -24,6 +24,7 @@
 #include "notify/smtpconfig.h"
 #include "shell/commandline.h"
 #include "shell/documents.h"
+#include "shell/mapexporter.h"
 #include "shell/shellsettings.h"
 
 
@@ -70,7 +71,8 @@ void TAppCore::SetLanguageSwitch(TLanguageSwitch languageSwitch) { LanguageSwitc
 TAppCore::TAppCore(QObject* parent) : TAppCore(SystemClock(), parent) {}
 
 TAppCore::TAppCore(IClock& clock, QObject* parent)
-    : QObject(parent), clock_(clock), notifications_(std::make_unique<TNotificationModule>())
+    : QObject(parent), clock_(clock), notifications_(std::make_unique<TNotificationModule>()),
+      exporter_(std::make_unique<TMapExporter>())
 {
 }
 
@@ -260,6 +262,12 @@ void TAppCore::Release()
     AddressCache().Destroy();
     ErrorList().SetIndicator(nullptr);
     ErrorList().SetEcho({});
+}
+
+void TAppCore::DoPeriodicallyExport()
+{
+    if (!closing_)
+        exporter_->DoPeriodicallyExport(CurrentMap(), Config().Export);
 }
 
 QString TAppCore::VersionPageUrl() { return ShellSettings().NewVersionURL; }

@@ -13,6 +13,7 @@ class IClock;
 class IMonitorHost;
 class TMap;
 class TMonitor;
+class TMapExporter;
 class TNotificationDispatch;
 class TNotificationModule;
 class TPingDispatcher;
@@ -72,6 +73,10 @@ public:
     bool SaveSettings();
 
     TMonitor& Monitor() { return *monitor_; }
+    // Map pictures by hand and after each completed cycle (exists from construction).
+    TMapExporter& Exporter() { return *exporter_; }
+    // After each completed cycle: the [Export] pictures of the current map.
+    void DoPeriodicallyExport();
     // The notification rules, their settings and the log; exists from
     // construction (empty until Start reads "Notification.ini").
     TNotificationModule& Notifications() { return *notifications_; }
@@ -111,6 +116,7 @@ private:
     IClock& clock_;
     std::unique_ptr<TNotificationModule> notifications_;
     std::unique_ptr<TMonitor> monitor_;
+    std::unique_ptr<TMapExporter> exporter_;
     std::unique_ptr<TNotificationDispatch> dispatch_;
     std::unique_ptr<TPingDispatcher> dispatcher_;
     bool initialized_ = false;

@@ -26,6 +26,11 @@ public:
     bool NotReady() const override { return owner_.stopping_; }
     bool Closing() const override { return owner_.stopping_; }
     void RepaintMapView() override { owner_.LogStateChanges(); }
+    void DoPeriodicallyExport() override
+    {
+        if (owner_.core_)
+            owner_.core_->DoPeriodicallyExport();
+    }
 
 private:
     THeadlessInstance& owner_;

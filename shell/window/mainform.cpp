@@ -41,7 +41,11 @@
 #include "shell/window/editcommands.h"
 #include "shell/window/errorsform.h"
 #include "shell/window/groupoperationsform.h"
+#include "shell/mapexporter.h"
+#include "shell/window/exportcommand.h"
 #include "shell/window/mapinfocommand.h"
+#include "shell/window/printcommand.h"
+#include "shell/window/printform.h"
 #include "shell/window/mapinfoform.h"
 #include "shell/window/objectcommands.h"
 #include "shell/window/options/cfgform.h"
@@ -120,6 +124,7 @@ void RegisterProgramLngWindows()
     RegisterGroupOperationsLngWindow();
     RegisterMapInfoLngWindow();
     RegisterCustomizeLngWindow();
+    RegisterPrintLngWindow();
     RegisterMessageNotifyLngWindow();
     RegisterNotifyLngWindows();
     RegisterLngWindow({TLngWindowOrder::MainWindow, MainFormName,
@@ -152,6 +157,7 @@ public:
         form_.MapView()->RedrawExtraAddress(map, device, index);
     }
     void RepaintMapView() override { form_.MapView()->RepaintDeviceWindow(); }
+    void DoPeriodicallyExport() override { form_.core_.DoPeriodicallyExport(); }
 
 private:
     TTamrixMainForm& form_;
@@ -175,6 +181,8 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
     CreateTray();
     InstallArrangeCommands(this, MapView());
     InstallMapInfoCommand(this, MapView());
+    InstallExportCommand(this, core_.Exporter());
+    InstallPrintCommand(this);
     // Mouse and keyboard editing of the map, and the Edit menu.
     editCommands_ = new TEditCommands(*this);
     if (QMenu* view = findChild<QMenu*>(QStringLiteral("menuView")))
