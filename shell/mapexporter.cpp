@@ -5,6 +5,7 @@
 #include "core/errorlist.h"
 #include "core/filenames.h"
 #include "map/map.h"
+#include "shell/wallpaper.h"
 
 #include <QCoreApplication>
 
@@ -20,11 +21,23 @@ TMapExporter::~TMapExporter()
     pool_.waitForDone();
 }
 
-void TMapExporter::StartWrite(TMapPicture picture, const QString& fileName, TDone done)
+void TMapExporter::StartWrite(TMapPicture picture, const QString& fileName, bool updateDesktop, TDone done)
 {
-    pool_.start([this, picture = std::move(picture), fileName, done = std::move(done)] {
+    pool_.start([this, picture = std::move(picture), fileName, updateDesktop, done = std::move(done)] {
         const QString error = WriteMapPicture(picture, fileName);
-        QMetaObject::invokeMethod(this, [done, error] { done(error); }, Qt::QueuedConnection);
+        // The desktop reloads the wallpaper only from a complete picture; the
+        // desktop's tools are asked here, off the main thread.
+        QString wallpaperError;
+        if (error.isEmpty() && updateDesktop)
+            wallpaperError = UpdateDesktopWallpaper(fileName);
+        QMetaObject::invokeMethod(
+            this,
+            [done, error, wallpaperError] {
+                if (!wallpaperError.isEmpty())
+                    AddError(wallpaperError);
+                done(error);
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -36,11 +49,11 @@ void TMapExporter::ExportByHand(TMap& map, const QString& fileName, TPictureForm
         done(picture.Error);
         return;
     }
-    StartWrite(std::move(picture), fileName, std::move(done));
+    StartWrite(std::move(picture), fileName, false, std::move(done));
 }
 
 void TMapExporter::ExportPeriodic(TMap& map, Kind kind, const QString& fileName, TPictureFormat format,
-                                  bool background)
+                                  bool background, bool updateDesktop)
 {
     if (running_[kind])
         return;
@@ -51,7 +64,7 @@ void TMapExporter::ExportPeriodic(TMap& map, Kind kind, const QString& fileName,
         return;
     }
     running_[kind] = true;
-    StartWrite(std::move(picture), fileName, [this, kind, fileName](const QString& error) {
+    StartWrite(std::move(picture), fileName, updateDesktop, [this, kind, fileName](const QString& error) {
         running_[kind] = false;
         if (!error.isEmpty())
             AddError(error);
@@ -66,12 +79,12 @@ void TMapExporter::DoPeriodicallyExport(TMap* map, const TExportSettings& settin
         return;
     if (settings.ExportToBitmap)
         ExportPeriodic(*map, KindBitmap, AbsoluteFileName(settings.BitmapFileName), TPictureFormat::Bmp,
-                       settings.ExportBackground);
+                       settings.ExportBackground, settings.UpdateDesktop);
     if (settings.ExportToGif) {
         const QString name = AbsoluteFileName(settings.GifFileName);
         const TPictureFormat format =
             PictureFormatOf(name, TPictureFormat::Png) == TPictureFormat::Gif ? TPictureFormat::Gif : TPictureFormat::Png;
-        ExportPeriodic(*map, KindPicture, name, format, settings.ExportBackground);
+        ExportPeriodic(*map, KindPicture, name, format, settings.ExportBackground, false);
     }
 }
 

@@ -44,8 +44,9 @@ Q_SIGNALS:
     void PeriodicExportDone(int kind, const QString& fileName, const QString& error);
 
 private:
-    void StartWrite(TMapPicture picture, const QString& fileName, TDone done);
-    void ExportPeriodic(TMap& map, Kind kind, const QString& fileName, TPictureFormat format, bool background);
+    void StartWrite(TMapPicture picture, const QString& fileName, bool updateDesktop, TDone done);
+    void ExportPeriodic(TMap& map, Kind kind, const QString& fileName, TPictureFormat format, bool background,
+                        bool updateDesktop);
 
     bool running_[2] = {false, false};
     QThreadPool pool_; // last member: destroyed (and waited for) first

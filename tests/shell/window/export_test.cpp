@@ -5,6 +5,7 @@
 #include "tests/support/wait.h"
 
 #include "core/config.h"
+#include "core/errorlist.h"
 #include "monitor/monitorcycle.h"
 #include "map/device.h"
 #include "shell/mapexport.h"
@@ -112,6 +113,9 @@ protected:
 
 TEST_F(Export, EveryFormatShowsTheMap)
 {
+    // The states the first check sets are part of the picture: wait for them.
+    test::WaitUntil([&] { return core_->Monitor().PingCount() == 0; });
+    test::ProcessEventsFor(100);
     const QImage expected = Expected();
     ASSERT_FALSE(expected.isNull());
     QImage blank(expected.size(), QImage::Format_RGB32);
@@ -203,6 +207,64 @@ TEST_F(Export, EachCompletedCycleWritesTheExportFiles)
     ASSERT_TRUE(test::WaitUntil([&] { return monitor.PingCount() == 0 && monitor.LastPingMs() >= again; }));
     core_->Exporter().WaitForDone();
     EXPECT_EQ(QImageReader(test::Home() + QStringLiteral("Cycle.pic")).format(), "png");
+}
+
+// After a periodic bitmap export the desktop's own tool is started with the
+// picture as one whole argument (fake tools on PATH record what they got).
+TEST_F(Export, PeriodicBitmapBecomesTheWallpaper)
+{
+    const QString bin = test::Home() + QStringLiteral("fakebin/");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString log = test::Home() + QStringLiteral("tool.log");
+    const QByteArray record = "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done >> '" + log.toUtf8()
+        + "'\necho >> '" + log.toUtf8() + "'\n";
+    ASSERT_TRUE(test::WriteFile(bin + QStringLiteral("gsettings"), record));
+    ASSERT_TRUE(test::WriteFile(bin + QStringLiteral("xfconf-query"),
+                                record + "[ \"$3\" = -l ] && printf '/backdrop/screen0/monitor0/workspace0/last-image\\n/backdrop/other\\n'\n"));
+    for (const char* tool : {"gsettings", "xfconf-query"})
+        QFile::setPermissions(bin + QString::fromLatin1(tool), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    qputenv("PATH", bin.toUtf8() + ":" + qgetenv("PATH"));
+
+    TExportSettings& settings = Config().Export;
+    settings.ExportToBitmap = true;
+    settings.BitmapFileName = QStringLiteral("Wall paper.bmp");
+    settings.UpdateDesktop = true;
+    const QString file = test::Home() + QStringLiteral("Wall paper.bmp");
+    const QString uri = QStringLiteral("file://") + QString(file).replace(QStringLiteral(" "), QStringLiteral("%20"));
+
+    struct Case {
+        const char* desktop;
+        QString expected; // the tool's last call
+    };
+    const Case cases[] = {
+        {"ubuntu:GNOME", QStringLiteral("[set][org.gnome.desktop.background][picture-uri-dark][%1]").arg(uri)},
+        {"X-Cinnamon", QStringLiteral("[set][org.cinnamon.desktop.background][picture-uri][%1]").arg(uri)},
+        {"XFCE", QStringLiteral("[-c][xfce4-desktop][-p][/backdrop/screen0/monitor0/workspace0/last-image][-s][%1]").arg(file)},
+        {"Hyprland", QString()},
+    };
+    TMonitor& monitor = core_->Monitor();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        QFile::remove(log);
+        qputenv("XDG_CURRENT_DESKTOP", c.desktop);
+        ErrorList().TakeErrors();
+        test::WaitUntil([&] { return monitor.PingCount() == 0; });
+        clock_.Advance(1);
+        const qint64 started = clock_.NowMs();
+        monitor.PingNow();
+        ASSERT_TRUE(test::WaitUntil([&] { return monitor.PingCount() == 0 && monitor.LastPingMs() >= started; }));
+        core_->Exporter().WaitForDone();
+        ASSERT_TRUE(QFile::exists(file));
+        if (c.expected.isEmpty()) {
+            ASSERT_EQ(ErrorList().Entries().size(), 1);
+            EXPECT_TRUE(ErrorList().Entries()[0].contains(QStringLiteral("cannot be changed on this desktop")));
+            continue;
+        }
+        EXPECT_TRUE(ErrorList().Entries().isEmpty()) << ErrorList().Entries().join(u'\n').toStdString();
+        ASSERT_TRUE(test::WaitUntil([&] {
+            return QString::fromUtf8(test::ReadFile(log)).split(u'\n', Qt::SkipEmptyParts).contains(c.expected);
+        }, 3000)) << test::ReadFile(log).toStdString();
+    }
 }
 
 } // namespace
