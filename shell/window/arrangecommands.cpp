@@ -1,4 +1,5 @@
 #include "shell/window/arrangecommands.h"
+#include "shell/window/passwordform.h"
 
 #include "core/checkpoint.h"
 #include "core/config.h"
@@ -285,9 +286,8 @@ void TArrangeCommands::GroupOperations()
 TArrangeCommands* InstallArrangeCommands(QMainWindow* window, TMapView* view)
 {
     TArrangeCommands::THost host;
-    // No password prompt exists yet: while changes are locked the commands
-    // are refused rather than run.
-    host.CheckCanClose = [] { return !Config().Lock.IsChangesLocked(); };
+    // While changes are locked the commands ask for the password first.
+    host.CheckCanClose = [window] { return CheckCanClose(window); };
     host.RepaintMap = [view] { view->RepaintDeviceWindow(); };
     host.VisibleArea = [view] { return view->viewport()->size(); };
     // Devices of other types: the notification rules follow them again.

@@ -45,6 +45,7 @@
 #include "shell/window/exportcommand.h"
 #include "shell/window/mapinfocommand.h"
 #include "shell/window/printcommand.h"
+#include "shell/window/passwordform.h"
 #include "shell/window/printform.h"
 #include "shell/window/mapinfoform.h"
 #include "shell/window/objectcommands.h"
@@ -125,6 +126,7 @@ void RegisterProgramLngWindows()
     RegisterMapInfoLngWindow();
     RegisterCustomizeLngWindow();
     RegisterPrintLngWindow();
+    RegisterPasswordLngWindow();
     RegisterMessageNotifyLngWindow();
     RegisterNotifyLngWindows();
     RegisterLngWindow({TLngWindowOrder::MainWindow, MainFormName,

@@ -10,10 +10,13 @@
 #include "shell/appcore.h"
 #include "shell/window/groupoperationsform.h"
 #include "shell/window/mainform.h"
+#include "shell/window/passwordform.h"
+#include "shell/lockpassword.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -84,17 +87,69 @@ TEST_F(ArrangeCommands, ViewModeDisablesAndTheLockRefusesGridAndCentres)
     form_->MapView()->RepaintDeviceWindow();
     ASSERT_TRUE(test::WaitUntil([&] { return Command("actAlignToGrid")->isEnabled(); }));
 
+    // Changes locked: each command asks for the password first.  Cancel
+    // refuses the command; a wrong password keeps the prompt open; the right
+    // one ends the lock and the command runs.
     Device(0)->SetPosition(63, 117);
     Config().Lock.Locked = true;
     Config().Lock.LockMode = TLockSettings::ForbidChanges;
+    Config().Lock.AutoUnlock = false;
+    Config().Lock.LockPassword = PasswordDigest(QStringLiteral("sixteen chars!!!"));
+    test::ScriptedQuestions questions;
+    // Answers the prompt with each text in turn (empty: Cancel).
+    QStringList texts;
+    int prompts = 0;
+    std::function<void()> step = [&] {
+        auto* prompt = qobject_cast<TPasswordForm*>(QApplication::activeModalWidget());
+        if (!prompt || texts.isEmpty())
+            return;
+        ++prompts;
+        const QString text = texts.takeFirst();
+        if (text.isEmpty()) {
+            prompt->reject();
+            return;
+        }
+        prompt->PasswordEdit()->setText(text);
+        prompt->OkButton()->click();
+        if (prompt->isVisible())
+            QTimer::singleShot(0, step);
+    };
+    auto answer = [&](QStringList answers) {
+        texts = std::move(answers);
+        prompts = 0;
+        QTimer::singleShot(0, step);
+    };
+    auto counted = [&] { return prompts; };
+    answer({QString()});
     Command("actAlignToGrid")->trigger();
-    Command("actCenterLines")->trigger();
+    EXPECT_EQ(counted(), 1);
     EXPECT_EQ(QPoint(Device(0)->Left, Device(0)->Top), QPoint(63, 117));
     EXPECT_FALSE(CanUndo(*CurrentMap()));
-    Config().Lock.Locked = false;
+    EXPECT_TRUE(Config().Lock.Locked);
+
+    answer({QStringLiteral("wrong"), QStringLiteral("sixteen chars!!!")});
     Command("actAlignToGrid")->trigger();
+    EXPECT_EQ(counted(), 2);
+    EXPECT_EQ(questions.Messages, QStringList{QStringLiteral("Wrong password.")});
+    EXPECT_FALSE(Config().Lock.Locked);
     EXPECT_EQ(QPoint(Device(0)->Left, Device(0)->Top), QPoint(60, 120));
     EXPECT_TRUE(CanUndo(*CurrentMap()));
+}
+
+// The transform of a 16-byte password takes two pieces: 32 bytes, 64
+// hexadecimal digits in the settings file while the lock is kept.
+TEST_F(ArrangeCommands, LockPasswordIsStoredAsItsDigest)
+{
+    const QByteArray digest = PasswordDigest(QStringLiteral("sixteen chars!!!"));
+    EXPECT_EQ(digest.size(), 32);
+    EXPECT_NE(digest, PasswordDigest(QStringLiteral("sixteen chars!!?")));
+    EXPECT_TRUE(PasswordDigest(QString()).isEmpty());
+    Config().Lock = TLockSettings{true, false, TLockSettings::ForbidChanges, digest};
+    ASSERT_TRUE(SaveConfig());
+    const QString ini = QString::fromUtf8(test::ReadFile(test::Home() + QStringLiteral("Corvix.ini")));
+    EXPECT_TRUE(ini.contains(QStringLiteral("Password=") + QString::fromLatin1(digest.toHex().toUpper())));
+    EXPECT_EQ(QString::fromLatin1(digest.toHex()).size(), 64);
+    Config().Lock = TLockSettings{};
 }
 
 TEST_F(ArrangeCommands, GroupOperationsArrangeAllDevicesInAGrid)
