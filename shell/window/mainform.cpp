@@ -1,6 +1,7 @@
 #include "shell/window/mainform.h"
 #include "shell/window/findcommand.h"
 #include "shell/window/scanform.h"
+#include "shell/window/wizardform.h"
 #include "shell/window/modalscope.h"
 #include "shell/window/customizeform.h"
 #include "shell/window/toolbars.h"
@@ -121,6 +122,7 @@ void RegisterProgramLngWindows()
     RegisterOptionsLngWindow();
     RegisterErrorsLngWindow();
     RegisterScanLngWindow();
+    RegisterWizardLngWindow();
     RegisterObjectDialogsLngWindows();
     RegisterGroupOperationsLngWindow();
     RegisterMapInfoLngWindow();
@@ -387,6 +389,8 @@ void TTamrixMainForm::CreateMenus()
 {
     QMenu* menuFile = menuBar()->addMenu(QStringLiteral("&File"));
     menuFile->setObjectName(QStringLiteral("menuFile"));
+    AddWizardAction(*this, *menuFile);
+    menuFile->addSeparator();
     menuFile->addAction(actNew_);
     menuFile->addAction(actOpen_);
     menuReopen_ = menuFile->addMenu(QStringLiteral("&Reopen"));
