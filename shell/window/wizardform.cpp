@@ -5,6 +5,7 @@
 #include "core/userinterface.h"
 #include "core/strholder.h"
 #include "core/ui/dialogparts.h"
+#include "core/ui/formtranslator.h"
 #include "core/ui/lngwindows.h"
 #include "discovery/wizardinquiry.h"
 #include "map/arrange.h"
@@ -207,6 +208,7 @@ TWizardForm::TWizardForm(QWidget* parent) : QDialog(parent), inquiry_(new TWizar
     cbType_->setCurrentIndex(workstation >= 0 ? workstation : 0);
     LoadSettings();
     UpdateCurrentState();
+    Process(this);
 }
 
 TWizardForm::~TWizardForm() = default;
@@ -348,7 +350,6 @@ void TWizardForm::UpdateCurrentState()
         btNext_->setEnabled(!inquiry_->IsRunning() && lvList_->topLevelItemCount() > 0);
     else
         btNext_->setEnabled(true);
-    btNext_->setText(page == 2 ? QStringLiteral("&Finish") : QStringLiteral("&Next"));
 }
 
 void TWizardForm::AddDevices()
