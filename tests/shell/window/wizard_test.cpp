@@ -4,9 +4,12 @@
 #include "tests/shell/window/editwindowfixture.h"
 
 #include "core/config.h"
+#include "core/strholder.h"
+#include "core/ui/languagefiles.h"
 #include "map/devicetypes.h"
 #include "map/maps.h"
 #include "map/undo.h"
+#include "shell/window/windowstart.h"
 #include "shell/window/wizardform.h"
 #include "tests/support/wait.h"
 
@@ -185,6 +188,27 @@ TEST_F(MapWizard, CancelStopsALongWalkAtOnce)
     ProcessEventsFor(300);
     EXPECT_EQ(CurrentMap()->Devices.Count(), before);
     EXPECT_EQ(Config().Wizard.WizardRange, QStringLiteral("127.0-255.0-255.1-255")); // kept on Cancel too
+}
+
+TEST_F(MapWizard, TakesPartInLanguages)
+{
+    InstallWindowLanguage(); // as the program does at start
+    const QStringList lines = GetCurrentLngList();
+    const qsizetype part = lines.indexOf(QStringLiteral("# WizardForm"));
+    ASSERT_GT(part, lines.indexOf(QStringLiteral("# ScanForm")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("WizardForm.btNext.Caption").leftJustified(50) + QStringLiteral(" = &Next")));
+
+    test::WriteHomeFile(QStringLiteral("Languages/Probe.lng"), "WizardForm.btNext.Caption = &Weiter\r\n");
+    ASSERT_TRUE(SetLanguage(QStringLiteral("Probe")));
+    QString caption;
+    Run([&](TWizardForm& f) {
+        caption = Button(f, "btNext")->text();
+        QTest::mouseClick(Button(f, "btCancel"), Qt::LeftButton);
+    });
+    EXPECT_EQ(caption, QStringLiteral("&Weiter"));
+    Strings().Add(QStringLiteral("WizardForm.btNext.Caption"), QString());
+    Strings().Init();
+    Config().Language.clear();
 }
 
 } // namespace
