@@ -159,6 +159,31 @@ TEST_F(MapWizard, CurrentMapGetsTheAddressesInRows)
     EXPECT_EQ(saved->Devices[before]->Address, QStringLiteral("127.0.0.1"));
 }
 
+// A new map is wanted but the user keeps the unsaved changes of the shown
+// one: nothing is added anywhere.
+TEST_F(MapWizard, RefusedNewMapAddsNothing)
+{
+    TMap* demo = CurrentMap();
+    Device(0)->SetPosition(300, 300);
+    OnChanged(*demo);
+    ASSERT_TRUE(NeedSave(*demo));
+    const int before = demo->Devices.Count();
+    questions_.Answer(Answer::Cancel);
+    Run([&](TWizardForm& f) {
+        Part<QLineEdit>(f, "edRange")->setText(QStringLiteral("127.0.0.1"));
+        QTest::mouseClick(Button(f, "btNext"), Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([&] { return !f.IsInquiring(); }, 20000));
+        ASSERT_EQ(f.List()->topLevelItemCount(), 1);
+        f.List()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        QTest::mouseClick(Button(f, "btNext"), Qt::LeftButton);
+        Part<QRadioButton>(f, "rbNewMap")->setChecked(true);
+        QTest::mouseClick(Button(f, "btNext"), Qt::LeftButton);
+    });
+    EXPECT_EQ(questions_.Questions.size(), 1);
+    EXPECT_EQ(CurrentMap(), demo);
+    EXPECT_EQ(demo->Devices.Count(), before);
+}
+
 TEST_F(MapWizard, BadRangeIsRefusedBeforeAnyLookup)
 {
     Run([&](TWizardForm& f) {
