@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 namespace corvix {
 
@@ -270,6 +271,7 @@ void TMapEditor::MousePress(QPoint point, Qt::MouseButton button, Qt::KeyboardMo
         return;
     buttonDown_ = true;
     dragging_ = false;
+    lockedDrag_ = false;
     panned_ = false;
     press_ = last_ = pointer_ = point;
     shiftAtPress_ = modifiers.testFlag(Qt::ShiftModifier);
@@ -318,13 +320,25 @@ void TMapEditor::MouseMove(QPoint point, Qt::KeyboardModifiers modifiers)
                         : found_.Line ? static_cast<TGrObject*>(found_.Line)
                                       : static_cast<TGrObject*>(found_.Label);
     bool first = false;
-    if (button_ == Qt::LeftButton && !dragging_ && object && BeyondDragThreshold(press_, point) && MovingAllowed()) {
-        dragging_ = first = true;
-        host_.SetDragging(true);
-        host_.SetAutoScroll(true);
+    if (button_ == Qt::LeftButton && !dragging_ && object && BeyondDragThreshold(press_, point)) {
+        if (MovingAllowed()) {
+            dragging_ = first = true;
+            host_.SetDragging(true);
+            host_.SetAutoScroll(true);
+        } else if (EditMode()) {
+            lockedDrag_ = true;
+        }
     }
     if (!dragging_)
         return;
+    DragTo(point, modifiers, first);
+}
+
+void TMapEditor::DragTo(QPoint point, Qt::KeyboardModifiers modifiers, bool first)
+{
+    TGrObject* object = found_.Device ? static_cast<TGrObject*>(found_.Device)
+                        : found_.Line ? static_cast<TGrObject*>(found_.Line)
+                                      : static_cast<TGrObject*>(found_.Label);
     QPoint target = point;
     if (modifiers.testFlag(Qt::ShiftModifier))
         target = LockToAxis(point, press_);
@@ -373,8 +387,9 @@ void TMapEditor::MouseRelease(QPoint point, Qt::MouseButton button, Qt::Keyboard
         return;
     host_.SetAnimated(true);
     buttonDown_ = false;
-    const bool dragged = dragging_;
+    bool dragged = dragging_;
     dragging_ = false;
+    const bool lockedDrag = std::exchange(lockedDrag_, false);
     if (dragged)
         host_.SetDragging(false);
     host_.SetAutoScroll(false);
@@ -426,6 +441,19 @@ void TMapEditor::MouseRelease(QPoint point, Qt::MouseButton button, Qt::Keyboard
         SetBand(false);
         host_.Repaint();
         return;
+    }
+
+    if (lockedDrag && button == Qt::LeftButton) {
+        // The prompt runs its own event loop: the map and what the press
+        // found are looked up again once it is answered.
+        if (!host_.CheckCanClose() || Map() != map || !MovingAllowed())
+            return;
+        FindSelected(press_);
+        if (!found_.Any())
+            return;
+        last_ = press_;
+        DragTo(point, modifiers, true);
+        dragged = true;
     }
 
     FindSelected(point);

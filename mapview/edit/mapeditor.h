@@ -103,12 +103,18 @@ private:
     void SetBand(bool active);
     void MarkLinkedNodes(TMap& map);
     void MoveSelectionByKey(int dx, int dy);
+    // Moves what the press found (a node, a label corner or the selection)
+    // by the pointer's travel from last_ to point.
+    void DragTo(QPoint point, Qt::KeyboardModifiers modifiers, bool first);
     void Changed(TMap& map);
 
     IMapEditorHost& host_;
     TEditorHit found_;
     bool buttonDown_ = false;
     bool dragging_ = false;
+    // A drag refused by the lock: on release the lock check may still let
+    // it through (asking for the password mid-drag would grab the mouse).
+    bool lockedDrag_ = false;
     bool panned_ = false;
     Qt::MouseButton button_ = Qt::NoButton;
     QPoint press_, last_, pointer_;

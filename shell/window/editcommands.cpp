@@ -13,6 +13,7 @@
 #include "shell/window/deviceopen.h"
 #include "shell/window/editcontroller.h"
 #include "shell/window/mainform.h"
+#include "shell/window/passwordform.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -29,6 +30,8 @@ TEditCommands::TEditCommands(TTamrixMainForm& form) : QObject(&form), form_(form
     controller_ = new TMapEditController(*form.MapView(), this);
     controller_->WatchEscape(form);
     controller_->SetNotReady([this] { return form_.NotReady(); });
+    // Locked changes ask for the password over the main window.
+    controller_->SetLockCheck([this] { return CheckCanClose(&form_); });
     controller_->SetStatusSink([this](const QString& text) { form_.Status(text); });
     controller_->SetResetStatus([this] { form_.Reset(); });
     controller_->SetPositionSink([this](const QString& text) {

@@ -15,11 +15,15 @@
 #include "shell/appcore.h"
 #include "shell/window/editcommands.h"
 #include "shell/window/mainform.h"
+#include "shell/window/passwordform.h"
+#include "shell/lockpassword.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
@@ -30,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace corvix;
@@ -314,10 +319,11 @@ TEST_F(MapEditing, AltClickBindsOnlyPastTheLockAndDeleteUnbinds)
     ASSERT_TRUE(Bound(*hub, pc));
     ASSERT_FALSE(Bound(*hub, laptop));
 
-    // Changes locked: the Alt-click changes nothing.
+    // Changes locked: the Alt-click asks for the password; Cancel changes nothing.
     Config().Lock.Locked = true;
     Config().Lock.LockMode = TLockSettings::ForbidChanges;
     QTest::mouseClick(Canvas(), Qt::LeftButton, {}, Centre(*hub));
+    AcceptDialogSoon(false);
     QTest::mouseClick(Canvas(), Qt::LeftButton, Qt::AltModifier, Centre(*laptop));
     EXPECT_FALSE(Bound(*hub, laptop));
     EXPECT_FALSE(NeedSave(*demo));
@@ -398,6 +404,82 @@ TEST_F(MapEditing, DoubleClickOnTheLinkedDemoDeviceOpensItsMapAndBackspaceReturn
     Key(Qt::Key_Backspace);
     EXPECT_EQ(CurrentMap(), demo);
     EXPECT_FALSE(CanGoUpOneMap());
+}
+
+// Changes locked: dragging a device asks for the password once the button
+// is released (never while the mouse is held).  Cancel leaves the device
+// where it was; the right password ends the lock and the drop is made.
+TEST_F(MapEditing, LockedDragAsksForThePasswordOnRelease)
+{
+    form_->NewProject();
+    TMap* map = CurrentMap();
+    ASSERT_NE(map, nullptr);
+    AddDeviceAt(QPoint(60, 80), QStringLiteral("Router"));
+    ASSERT_EQ(map->Devices.Count(), 1);
+    TDevice* router = map->Devices.Get(0);
+    const QPoint start(router->Left, router->Top);
+    TLockSettings& lock = Config().Lock;
+    lock.Locked = true;
+    lock.LockMode = TLockSettings::ForbidChanges;
+    lock.AutoUnlock = false;
+    lock.LockPassword = PasswordDigest(QStringLiteral("open sesame"));
+
+    int prompts = 0;
+    // Answers the next password prompt with text (empty: Cancel).
+    std::function<void(QString, int)> answer = [&](QString text, int tries) {
+        QTimer::singleShot(0, [&, text, tries] {
+            auto* prompt = qobject_cast<TPasswordForm*>(QApplication::activeModalWidget());
+            if (!prompt) {
+                if (tries > 0)
+                    answer(text, tries - 1);
+                return;
+            }
+            ++prompts;
+            if (text.isEmpty()) {
+                prompt->reject();
+                return;
+            }
+            prompt->PasswordEdit()->setText(text);
+            prompt->OkButton()->click();
+        });
+    };
+    auto drag = [&](int dx) {
+        const QPoint from = Centre(*router);
+        QTest::mousePress(Canvas(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(Canvas(), from + QPoint(dx / 2, 0));
+        QTest::mouseMove(Canvas(), from + QPoint(dx, 0));
+        QApplication::processEvents();
+        EXPECT_EQ(prompts, 0) << "no prompt while the button is held";
+        EXPECT_EQ(QPoint(router->Left, router->Top), start);
+        QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, from + QPoint(dx, 0));
+    };
+
+    const bool couldUndo = CanUndo(*map);
+    answer(QString(), 200);
+    drag(40);
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(QPoint(router->Left, router->Top), start);
+    EXPECT_TRUE(lock.Locked);
+    EXPECT_EQ(CanUndo(*map), couldUndo);
+
+    prompts = 0;
+    answer(QStringLiteral("open sesame"), 200);
+    drag(40);
+    EXPECT_EQ(prompts, 1);
+    EXPECT_FALSE(lock.Locked);
+    EXPECT_EQ(QPoint(router->Left, router->Top), start + QPoint(40, 0));
+    ASSERT_TRUE(Undo(*map));
+    EXPECT_EQ(QPoint(map->Devices.Get(0)->Left, map->Devices.Get(0)->Top), start);
+
+    // Moving forbidden: the drag is refused without a prompt.
+    router = map->Devices.Get(0);
+    lock.Locked = true;
+    lock.LockMode = TLockSettings::ForbidMoving;
+    prompts = 0;
+    drag(40);
+    EXPECT_EQ(prompts, 0);
+    EXPECT_EQ(QPoint(router->Left, router->Top), start);
+    lock = TLockSettings();
 }
 
 } // namespace
