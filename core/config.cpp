@@ -204,8 +204,38 @@ void SaveCreateSetup(TMyIniFile& ini, const TCreateSetupSettings& s)
     ini.WriteString(QStringLiteral("DistribFileName"), s.DistribFileName);
 }
 
+// A transform constant: at most 32 hexadecimal digits (128 bits), stored
+// upper-case without leading zeros; anything else keeps the current value
+// with an error-list entry.  The modulus stays below 2^127 and above 1 (the
+// arithmetic doubles values below it), the exponent above 0.
+void LoadLockConstant(const TMyIniFile& ini, const QString& key, bool modulus, QString& value)
+{
+    if (!ini.ValueExists(key))
+        return;
+    const QString text = ini.ReadString(key).trimmed();
+    QString digits = text.toUpper();
+    while (digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    bool ok = !text.isEmpty() && text.size() <= 32;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        ok = ok && ((u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F'));
+    }
+    ok = ok && !digits.isEmpty();
+    if (ok && modulus)
+        ok = digits != QStringLiteral("1") && (digits.size() < 32 || digits[0] <= QLatin1Char('7'));
+    if (!ok) {
+        AddError(QStringLiteral("Invalid value \"%1\" of %2 in [%3]; %4 is used")
+                     .arg(text, key, kLock, value));
+        return;
+    }
+    value = digits;
+}
+
 void LoadLock(const TMyIniFile& ini, TLockSettings& l)
 {
+    LoadLockConstant(ini, QStringLiteral("Modulus"), true, l.Modulus);
+    LoadLockConstant(ini, QStringLiteral("Exponent"), false, l.Exponent);
     l.Locked = ini.ReadBool(QStringLiteral("Locked"), l.Locked);
     l.AutoUnlock = ini.ReadBool(QStringLiteral("Unlock"), l.AutoUnlock);
     l.LockMode = ReadInRange(ini, QStringLiteral("Mode"), l.LockMode, 0, TConfigLimits::MaxLockMode,
@@ -234,6 +264,10 @@ void SaveLock(TMyIniFile& ini, const TLockSettings& l)
     ini.WriteInteger(QStringLiteral("Mode"), l.LockMode);
     if (keepLock)
         ini.WriteString(QStringLiteral("Password"), QString::fromLatin1(l.LockPassword.toHex().toUpper()));
+    if (l.Modulus != TLockSettings::DefaultModulus())
+        ini.WriteString(QStringLiteral("Modulus"), l.Modulus);
+    if (l.Exponent != TLockSettings::DefaultExponent())
+        ini.WriteString(QStringLiteral("Exponent"), l.Exponent);
 }
 
 void LoadPrint(const TMyIniFile& ini, TPrintSettings& p)

@@ -83,6 +83,13 @@ struct TLockSettings {
     bool AutoUnlock = true;       // "Unlock": the lock ends with the program
     int LockMode = WholeApp;      // "Mode"
     QByteArray LockPassword;      // "Password"
+    // The constants of the password transform, upper-case hexadecimal
+    // without leading zeros; written only when they differ from these.
+    QString Modulus = DefaultModulus();   // "Modulus": above 1, below 2^127
+    QString Exponent = DefaultExponent(); // "Exponent": above 0
+
+    static QString DefaultModulus() { return QStringLiteral("7FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"); } // 2^127 - 1
+    static QString DefaultExponent() { return QStringLiteral("10001"); }                          // 65537
 
     bool IsWholeAppLocked() const { return Locked && LockMode == WholeApp; }
     bool IsChangesLocked() const { return Locked && LockMode == ForbidChanges; }

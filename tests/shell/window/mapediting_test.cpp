@@ -7,6 +7,7 @@
 #include "tests/support/wait.h"
 
 #include "core/config.h"
+#include "core/errorlist.h"
 #include "map/devicetypes.h"
 #include "map/linkedmaps.h"
 #include "map/maps.h"
@@ -480,6 +481,69 @@ TEST_F(MapEditing, LockedDragAsksForThePasswordOnRelease)
     EXPECT_EQ(prompts, 0);
     EXPECT_EQ(QPoint(router->Left, router->Top), start);
     lock = TLockSettings();
+}
+
+// The transform's constants come from [Lock]: a stored password made with
+// them unlocks after a restart; a modulus out of range is reported and the
+// default used; defaults are never written.
+TEST_F(MapEditing, LockConstantsAreReadFromTheSettings)
+{
+    ASSERT_TRUE(SaveConfig());
+    QString ini = QString::fromUtf8(test::ReadFile(test::Home() + QStringLiteral("Corvix.ini")));
+    EXPECT_FALSE(ini.contains(QStringLiteral("Modulus=")));
+    EXPECT_FALSE(ini.contains(QStringLiteral("Exponent=")));
+
+    const QString password = QStringLiteral("open sesame");
+    const QByteArray usual = PasswordDigest(password);
+    Config().Lock.Exponent = QStringLiteral("3");
+    const QByteArray digest = PasswordDigest(password);
+    Config().Lock = TLockSettings();
+    ASSERT_NE(digest, usual);
+    test::WriteHomeFile(QStringLiteral("Corvix.ini"),
+                        "[Config]\nPingPeriod=600\nPingTimeOut=1\nMinimizeOnClose=0\nShowTrayIcon=0\n"
+                        "[Lock]\nLocked=1\nUnlock=0\nMode=1\nExponent=0003\n"
+                        "Modulus=80000000000000000000000000000000\nPassword=" + digest.toHex() + "\n");
+    form_.reset();
+    core_->Release();
+    ErrorList().TakeErrors();
+    core_ = std::make_unique<TAppCore>(clock_);
+    core_->Start({});
+    form_ = std::make_unique<TTamrixMainForm>(*core_, false);
+    form_->InitMinimizedState(true);
+    edit_ = form_->EditCommands();
+    const QStringList errors = ErrorList().TakeErrors();
+    ASSERT_EQ(errors.size(), 1) << errors.join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("Modulus")));
+    EXPECT_EQ(Config().Lock.Exponent, QStringLiteral("3"));
+    EXPECT_EQ(Config().Lock.Modulus, TLockSettings::DefaultModulus());
+    ASSERT_TRUE(Config().Lock.IsChangesLocked());
+
+    // Delete on a locked map: the prompt takes the password made with the
+    // constants read.
+    form_->NewProject();
+    TMap* map = CurrentMap();
+    Config().Lock.Locked = false;
+    AddDeviceAt(QPoint(60, 80), QStringLiteral("Router"));
+    Config().Lock.Locked = true;
+    ASSERT_EQ(map->Devices.Count(), 1);
+    map->Devices.Get(0)->SetSelected(true);
+    QTimer::singleShot(0, [&] {
+        auto* prompt = qobject_cast<TPasswordForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(prompt, nullptr);
+        prompt->PasswordEdit()->setText(password);
+        prompt->OkButton()->click();
+        if (prompt->isVisible())
+            prompt->reject();
+    });
+    AcceptDialogSoon(true, 400); // the deletion question that follows
+    form_->findChild<QAction*>(QStringLiteral("actDelete"))->trigger();
+    EXPECT_FALSE(Config().Lock.Locked);
+    EXPECT_EQ(map->Devices.Count(), 0);
+    ASSERT_TRUE(SaveConfig());
+    ini = QString::fromUtf8(test::ReadFile(test::Home() + QStringLiteral("Corvix.ini")));
+    EXPECT_TRUE(ini.contains(QStringLiteral("Exponent=3")));
+    EXPECT_FALSE(ini.contains(QStringLiteral("Modulus=")));
+    Config().Lock = TLockSettings();
 }
 
 } // namespace
