@@ -46,6 +46,8 @@
 #include "shell/window/exportcommand.h"
 #include "shell/window/mapinfocommand.h"
 #include "shell/window/printcommand.h"
+#include "shell/window/lockcommand.h"
+#include "shell/window/lockform.h"
 #include "shell/window/passwordform.h"
 #include "shell/window/printform.h"
 #include "shell/window/mapinfoform.h"
@@ -129,6 +131,7 @@ void RegisterProgramLngWindows()
     RegisterCustomizeLngWindow();
     RegisterPrintLngWindow();
     RegisterPasswordLngWindow();
+    RegisterLockLngWindow();
     RegisterMessageNotifyLngWindow();
     RegisterNotifyLngWindows();
     RegisterLngWindow({TLngWindowOrder::MainWindow, MainFormName,
@@ -441,6 +444,7 @@ void TTamrixMainForm::CreateMenus()
     menuTools->addSeparator();
     menuTools->addAction(actOptions_);
     menuTools->addAction(actCfgLanguage_);
+    AddLockCommand(*this, *menuTools);
     menuTools->addSeparator();
     AddScanActions(*this, *menuTools, [this] { return !NotReady(); });
 

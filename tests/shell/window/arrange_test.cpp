@@ -10,11 +10,13 @@
 #include "shell/appcore.h"
 #include "shell/window/groupoperationsform.h"
 #include "shell/window/mainform.h"
+#include "shell/window/lockform.h"
 #include "shell/window/passwordform.h"
 #include "shell/lockpassword.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -225,6 +227,62 @@ TEST_F(ArrangeCommands, GroupOperationsChangeTheTypeOfTheSelectedDevices)
     EXPECT_EQ(Device(2)->DeviceType->Id, laptopId); // the type followed with the refresh
     EXPECT_NE(Device(3)->GroupId, laptopId);        // not selected
     EXPECT_EQ(Saved()->Devices.FindById(0)->GroupId, laptopId);
+}
+
+// The lock command of the Tools menu: the wizard locks (entries that differ
+// are refused), the caption turns to Unlock, and the password ends the lock.
+TEST_F(ArrangeCommands, LockCommandLocksWithTheWizardAndUnlocksWithThePassword)
+{
+    auto* tools = form_->menuBar()->findChild<QMenu*>(QStringLiteral("menuTools"));
+    ASSERT_NE(tools, nullptr);
+    QAction* lock = Command("actLock");
+    ASSERT_NE(lock, nullptr);
+    ASSERT_TRUE(tools->actions().contains(lock));
+    Q_EMIT tools->aboutToShow();
+    EXPECT_EQ(lock->text(), QStringLiteral("&Lock..."));
+
+    test::ScriptedQuestions questions;
+    bool sawWizard = false;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<TLockForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        sawWizard = true;
+        EXPECT_FALSE(form->BackButton()->isEnabled());
+        form->findChild<QRadioButton*>(QStringLiteral("rbChanges"))->setChecked(true);
+        form->findChild<QCheckBox*>(QStringLiteral("cbAutoUnlock"))->setChecked(false);
+        form->NextButton()->click();
+        EXPECT_EQ(form->NextButton()->text(), QStringLiteral("&Finish"));
+        EXPECT_TRUE(form->BackButton()->isEnabled());
+        form->PasswordEdit()->setText(QStringLiteral("one"));
+        form->RetypeEdit()->setText(QStringLiteral("two"));
+        form->NextButton()->click();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form->PasswordEdit()->text().isEmpty());
+        form->PasswordEdit()->setText(QStringLiteral("right one"));
+        form->RetypeEdit()->setText(QStringLiteral("right one"));
+        form->NextButton()->click();
+    });
+    lock->trigger();
+    ASSERT_TRUE(sawWizard);
+    EXPECT_EQ(questions.Messages, QStringList{QStringLiteral("Your new password entries did not match.")});
+    EXPECT_TRUE(Config().Lock.IsChangesLocked());
+    EXPECT_FALSE(Config().Lock.AutoUnlock);
+    EXPECT_TRUE(PasswordMatches(QStringLiteral("right one"), Config().Lock.LockPassword));
+    const QString ini = QString::fromUtf8(test::ReadFile(test::Home() + QStringLiteral("Corvix.ini")));
+    EXPECT_TRUE(ini.contains(QStringLiteral("Locked=1")));
+    Q_EMIT tools->aboutToShow();
+    EXPECT_EQ(lock->text(), QStringLiteral("&Unlock..."));
+
+    QTimer::singleShot(0, [] {
+        auto* prompt = qobject_cast<TPasswordForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(prompt, nullptr);
+        prompt->PasswordEdit()->setText(QStringLiteral("right one"));
+        prompt->OkButton()->click();
+    });
+    lock->trigger();
+    EXPECT_FALSE(Config().Lock.Locked);
+    EXPECT_EQ(lock->text(), QStringLiteral("&Lock..."));
+    Config().Lock = TLockSettings{};
 }
 
 } // namespace

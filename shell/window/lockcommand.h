@@ -1,0 +1,17 @@
+#pragma once
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace corvix {
+
+// The "&Lock..." / "&Unlock..." command of window, added to menu: locked,
+// it asks for the password and ends the lock; otherwise the lock wizard.
+// The caption follows the lock state each time the menu opens.
+QAction* AddLockCommand(QWidget& window, QMenu& menu);
+
+// The caption of the lock command: "Unlock" while locked, else "Lock".
+void UpdateLockState(QAction& action);
+
+} // namespace corvix
