@@ -7,6 +7,7 @@
 #include "shell/window/passwordform.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QPointer>
 
@@ -41,6 +42,21 @@ QAction* AddLockCommand(QWidget& window, QMenu& menu)
     });
     QObject::connect(&menu, &QMenu::aboutToShow, action, [action] { UpdateLockState(*action); });
     return action;
+}
+
+bool CheckLockWholeApp(QWidget& window)
+{
+    Checkpoint("TMF.CheckLockWholeApp");
+    TLockSettings& lock = Config().Lock;
+    if (!lock.IsWholeAppLocked())
+        return true;
+    if (qobject_cast<TPasswordForm*>(QApplication::activeModalWidget()))
+        return false;
+    if (!AskPassword(&window, lock.LockPassword))
+        return false;
+    lock.Locked = false;
+    SaveConfig();
+    return true;
 }
 
 } // namespace corvix

@@ -14,4 +14,10 @@ QAction* AddLockCommand(QWidget& window, QMenu& menu);
 // The caption of the lock command: "Unlock" while locked, else "Lock".
 void UpdateLockState(QAction& action);
 
+// Before the main window comes up: true unless the whole program is
+// locked; then the password prompt, and the right password ends the lock.
+// While a prompt is already open the window stays down (false): that
+// prompt decides.
+bool CheckLockWholeApp(QWidget& window);
+
 } // namespace corvix

@@ -551,7 +551,9 @@ void TTamrixMainForm::InitMinimizedState(bool showSwitch)
     const TConfig& config = Config();
     if (!config.LaunchAsMinimized || showSwitch || firstRun_) {
         ShowAppMainForm();
-        return;
+        if (!minimized_)
+            return;
+        // The whole-program lock kept the window down: monitor meanwhile.
     }
     MapView()->SetAnimated(false); // nothing to animate until the window is shown
     if (!config.MinimizeInTray || !TrayUsable()) {
@@ -595,6 +597,12 @@ void TTamrixMainForm::MinimizeMainForm()
 void TTamrixMainForm::ShowAppMainForm()
 {
     Checkpoint("M.TTMF.ShowAppMainForm");
+    // Locked as a whole: the window comes up only after the password.
+    if (minimized_ && !closing_ && !CheckLockWholeApp(*this)) {
+        if (isVisible())
+            MinimizeMainForm();
+        return;
+    }
     notifyTray_ = false; // the user has seen the window
     if (minimized_) {
         minimized_ = false;

@@ -285,4 +285,35 @@ TEST_F(ArrangeCommands, LockCommandLocksWithTheWizardAndUnlocksWithThePassword)
     Config().Lock = TLockSettings{};
 }
 
+// Locked as a whole: the window comes back from its minimised state only
+// after the password; Cancel keeps it down and the lock on.
+TEST_F(ArrangeCommands, WholeProgramLockAsksBeforeTheWindowIsShown)
+{
+    form_->MinimizeMainForm();
+    ASSERT_TRUE(form_->Minimized());
+    Config().Lock = TLockSettings{true, false, TLockSettings::WholeApp, PasswordDigest(QStringLiteral("let me in"))};
+    auto answer = [](QString text) {
+        QTimer::singleShot(0, [text] {
+            auto* prompt = qobject_cast<TPasswordForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(prompt, nullptr);
+            if (text.isEmpty()) {
+                prompt->reject();
+                return;
+            }
+            prompt->PasswordEdit()->setText(text);
+            prompt->OkButton()->click();
+        });
+    };
+    answer(QString());
+    form_->ShowAppMainForm();
+    EXPECT_TRUE(form_->Minimized());
+    EXPECT_TRUE(Config().Lock.Locked);
+
+    answer(QStringLiteral("let me in"));
+    form_->ShowAppMainForm();
+    EXPECT_FALSE(form_->Minimized());
+    EXPECT_FALSE(Config().Lock.Locked);
+    Config().Lock = TLockSettings{};
+}
+
 } // namespace
