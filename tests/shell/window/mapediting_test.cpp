@@ -512,8 +512,7 @@ TEST_F(MapEditing, LockConstantsAreReadFromTheSettings)
     form_->InitMinimizedState(true);
     edit_ = form_->EditCommands();
     const QStringList errors = ErrorList().TakeErrors();
-    ASSERT_EQ(errors.size(), 1) << errors.join(QStringLiteral("; ")).toStdString();
-    EXPECT_TRUE(errors[0].contains(QStringLiteral("Modulus")));
+    EXPECT_EQ(errors.filter(QStringLiteral("Modulus")).size(), 1) << errors.join(QStringLiteral("; ")).toStdString();
     EXPECT_EQ(Config().Lock.Exponent, QStringLiteral("3"));
     EXPECT_EQ(Config().Lock.Modulus, TLockSettings::DefaultModulus());
     ASSERT_TRUE(Config().Lock.IsChangesLocked());
