@@ -11,9 +11,12 @@ PACKAGES=(
     python3 python3-pyftpdlib python3-aiosmtpd
     iproute2 nftables poppler-utils
     xvfb xauth
+    qt6-charts-dev qt6-httpserver-dev libqt6sql6-sqlite
+    samba smbclient traceroute prometheus
+    desktop-file-utils xdg-utils xdotool shared-mime-info
 )
 if [[ "${1:-}" == "--bench" ]]; then
-    PACKAGES+=(hyperfine fping time)
+    PACKAGES+=(hyperfine fping time nmap gnuplot-nox)
 fi
 if [[ "${1:-}" == "--screenshot" ]]; then
     PACKAGES+=(xvfb imagemagick)
