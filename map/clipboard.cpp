@@ -13,19 +13,24 @@ namespace corvix {
 void DeleteSelectedObjects(TMap& map)
 {
     Checkpoint("CU.DSODeleteSelectedObjects");
-    TGrObjects objects = map.Objects();
     std::vector<TDevice*> devices;
     for (const auto& device : map.Devices)
         if (device->Selected)
             devices.push_back(device.get());
-    for (const auto& device : devices)
-        objects.ExtractDevice(device);
+    for (TDevice* device : devices)
+        DeleteDevice(map, *device);
     for (int i = map.Lines.Count() - 1; i >= 0; --i)
         if (map.Lines.Get(i)->Selected)
             map.Lines.Extract(i);
     for (int i = map.GrLabels.Count() - 1; i >= 0; --i)
         if (map.GrLabels.Get(i)->Selected)
             map.GrLabels.Extract(i);
+}
+
+void DeleteDevice(TMap& map, TDevice& device)
+{
+    Checkpoint("CU.DDDeleteDevice");
+    map.Objects().ExtractDevice(&device);
 }
 
 void TClipboard::CopyFrom(TMap& map, bool cut)

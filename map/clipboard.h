@@ -7,6 +7,7 @@
 
 namespace corvix {
 
+class TDevice;
 class TMap;
 
 // The program's own object clipboard: cut, copy and paste of map objects
@@ -48,5 +49,8 @@ bool CanPaste();
 // Deletes the selected objects of the map (devices leave every binding and
 // line nodes attached to them are detached).
 void DeleteSelectedObjects(TMap& map);
+// The same for one device, selected or not (the API's delete): it leaves
+// every binding list and the line nodes attached to it are detached.
+void DeleteDevice(TMap& map, TDevice& device);
 
 } // namespace corvix

@@ -13,6 +13,8 @@ enum ChannelMessage : int {
     CloseRequestMessage = 1873, // another program asks the instance to exit
     RestoreMessage = 1888,      // bring the instance to the front; answered with 1
     OpenFileMessage = 1890,     // open the map whose absolute path is the text
+    ApiRequestMessage = 1025,   // an API request: the parameter is the command, the text its arguments
+    AddressQueryMessage = 1911, // the picture and hint of the device with the address in the text
 };
 
 // A request: the message number, one number parameter (what a window

@@ -34,6 +34,8 @@ bool ParseMessage(const QString& text, int& message)
         {QLatin1StringView("close"), CloseRequestMessage},
         {QLatin1StringView("restore"), RestoreMessage},
         {QLatin1StringView("open"), OpenFileMessage},
+        {QLatin1StringView("api"), ApiRequestMessage},
+        {QLatin1StringView("address"), AddressQueryMessage},
     };
     for (const auto& n : names) {
         if (text.compare(n.name, Qt::CaseInsensitive) == 0) {
@@ -82,16 +84,26 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
         } else if (a == QLatin1StringView("--send")) {
             line.Send = true;
             if (i + 1 >= arguments.size() || !ParseMessage(arguments[i + 1], line.SendMessage)) {
-                line.Error = QStringLiteral("--send needs a message: a number or close, restore, open.");
+                line.Error = QStringLiteral("--send needs a message: a number or close, restore, open, api, address.");
                 return line;
             }
             i += 1;
+            if (arguments[i].compare(QLatin1StringView("api"), Qt::CaseInsensitive) == 0) {
+                bool ok = false;
+                line.SendParam = i + 1 < arguments.size() ? arguments[++i].toInt(&ok) : 0;
+                if (!ok) {
+                    line.Error = QStringLiteral("--send api needs a command number.");
+                    return line;
+                }
+            }
             if (i + 1 < arguments.size())
                 line.SendText = arguments[++i];
             if (i + 1 < arguments.size()) {
                 line.Error = QStringLiteral("--send takes one text; quote a text with spaces.");
                 return line;
             }
+        } else if (a == QLatin1StringView("--json")) {
+            line.SendJson = true;
         } else if (a.startsWith(QLatin1StringView("--"))) {
             line.Error = QStringLiteral("Unknown option: %1").arg(a);
         } else if (a.compare(QLatin1StringView("-show"), Qt::CaseInsensitive) == 0) {
@@ -139,7 +151,9 @@ QString UsageText()
         "       Corvix /asservice\n"
         "       Corvix /createsetup\n"
         "       Corvix /updatelng\n"
-        "       Corvix [--param <number>] --send <message> [text]\n"
+        "       Corvix [--json] [--param <number>] --send <message> [text]\n"
+        "       Corvix [--json] --send api <command> [arguments]\n"
+        "       Corvix [--json] --send address <address>\n"
         "       Corvix --help\n"
         "\n"
         "  map file      the map to open (\".map\" is added when the name has no extension);\n"
@@ -154,8 +168,12 @@ QString UsageText()
         "  /updatelng    update the language files to this version and end\n"
         "  --send        send a message to the running Corvix and print its answer:\n"
         "                close (1873), restore (1888), open <map file> (1890), or a number;\n"
-        "                exit status 0 when the answer is non-zero, 1 when it is 0,\n"
-        "                2 when no answer came\n");
+        "                api <command> <arguments> (1025), address <address> (1911);\n"
+        "                the answer text goes to standard output, a refusal's reason to\n"
+        "                standard error; exit status 0 when the answer is non-zero, 1 when\n"
+        "                it is 0, 2 when no answer came\n"
+        "  --json        with --send: print {\"result\": n, \"text\": \"...\"} (or\n"
+        "                {\"result\": null, \"error\": \"...\"}) on one line\n");
 }
 
 } // namespace corvix

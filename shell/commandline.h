@@ -12,7 +12,10 @@ namespace corvix {
 //  - "-show": any letter case, as a whole argument;
 //  - "/createsetup", "/updatelng": any letter case, only as the single argument;
 //  - "--help" (or "-h"), and "--send <message> [text]" with an optional
-//    "--param <number>" before the message: the script client.
+//    "--param <number>" before the message: the script client;
+//    "--send api <command> [text]" is message 1025 with the command as its
+//    parameter, "--send address <address>" message 1911; "--json" prints
+//    the answer as one JSON object.
 // An argument beginning with "/" that is not one of the switch names is an
 // absolute path, never a switch.
 struct TCommandLine {
@@ -30,6 +33,7 @@ struct TCommandLine {
     int SendMessage = 0;
     int SendParam = 0;
     QString SendText;
+    bool SendJson = false;
 
     QString Error; // a malformed line: what is wrong
 };

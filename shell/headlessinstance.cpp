@@ -10,6 +10,7 @@
 #include "platform/localchannel.h"
 #include "platform/sdnotify.h"
 #include "platform/stopsignals.h"
+#include "shell/apirequests.h"
 #include "shell/appcore.h"
 #include "shell/documents.h"
 
@@ -20,12 +21,18 @@ namespace corvix {
 
 // The monitor's view of the service: never minimised, nothing to draw; after
 // each cycle the changed states go to the journal.
-class THeadlessInstance::THost : public IMonitorHost {
+class THeadlessInstance::THost : public IMonitorHost, public IApiHost {
 public:
     explicit THost(THeadlessInstance& owner) : owner_(owner) {}
     bool NotReady() const override { return owner_.stopping_; }
     bool Closing() const override { return owner_.stopping_; }
     void RepaintMapView() override { owner_.LogStateChanges(); }
+    // Nothing is drawn; the rules follow the devices.
+    void DevicesChanged(TMap&) override
+    {
+        if (owner_.core_)
+            owner_.core_->LinkNotifications();
+    }
     void DoPeriodicallyExport() override
     {
         if (owner_.core_)
@@ -37,7 +44,8 @@ private:
 };
 
 THeadlessInstance::THeadlessInstance(QTextStream& out, QTextStream& err, QObject* parent)
-    : QObject(parent), out_(out), err_(err), host_(std::make_unique<THost>(*this))
+    : QObject(parent), out_(out), err_(err), host_(std::make_unique<THost>(*this)),
+      api_(std::make_unique<TApiRequests>(*host_))
 {
 }
 
@@ -67,6 +75,13 @@ TChannelAnswer THeadlessInstance::Handle(const TChannelRequest& request)
             core_->Monitor().PingTotally();
         }
         break;
+    case ApiRequestMessage:
+    case AddressQueryMessage:
+        if (!core_ || !core_->Initialized()) {
+            answer.Text = QStringLiteral("Corvix is not ready yet.");
+            return answer;
+        }
+        return api_->Handle(request);
     case CloseRequestMessage:
         // A service is stopped by its manager, not by another program.
         if (!closeRequested_) {

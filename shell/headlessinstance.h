@@ -12,6 +12,7 @@ class QTextStream;
 
 namespace corvix {
 
+class TApiRequests;
 class TAppCore;
 class TLocalChannelServer;
 
@@ -23,7 +24,8 @@ class TLocalChannelServer;
 // SIGUSR2, and on SIGTERM or SIGINT saves the settings and the device states
 // and ends cleanly.  On the local channel a restore
 // request is answered with 1, a handed-over map is opened and monitored, and
-// the close request is refused: a service is stopped by its manager.
+// the close request is refused: a service is stopped by its manager.  API
+// requests (messages 1025 and 1911) are answered as by the window.
 class THeadlessInstance : public QObject {
     Q_OBJECT
 public:
@@ -48,6 +50,7 @@ private:
     QTextStream& err_;
     std::unique_ptr<TAppCore> core_;
     std::unique_ptr<THost> host_;
+    std::unique_ptr<TApiRequests> api_;
     TStateChangeLog changes_;
     bool closeRequested_ = false;
     bool stopping_ = false;

@@ -58,6 +58,7 @@
 #include "shell/window/programoptionshost.h"
 #include "shell/window/trayicons.h"
 #include "shell/window/messagenotify.h"
+#include "shell/window/windowapi.h"
 #include "shell/window/windownotify.h"
 #include "shell/window/windowsonscreen.h"
 #include "notify/dispatch.h"
@@ -172,7 +173,8 @@ private:
 
 
 TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* parent)
-    : QMainWindow(parent), core_(core), runAsService_(runAsService), host_(std::make_unique<THost>(*this))
+    : QMainWindow(parent), core_(core), runAsService_(runAsService), host_(std::make_unique<THost>(*this)),
+      api_(std::make_unique<TWindowApi>(*this))
 {
     Checkpoint("M.TTMF.FormCreate");
     setObjectName(MainFormName);
@@ -1295,6 +1297,9 @@ TChannelAnswer TTamrixMainForm::HandleChannel(const TChannelRequest& request)
             return answer;
         answer.Result = 1;
         break;
+    case ApiRequestMessage:
+    case AddressQueryMessage:
+        return api_->Handle(request);
     case CloseRequestMessage:
         if (NotReady() || closeRequestReceived_)
             return answer;

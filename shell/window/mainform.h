@@ -35,6 +35,7 @@ class TMapView;
 class TNotifyCommands;
 class TObjectCommands;
 class TVersionCheck;
+class TWindowApi;
 class TWindowNotifyPresenter;
 struct TMessageItem;
 
@@ -100,7 +101,8 @@ public:
     // are saved and nothing is asked.
     bool EndSession(bool mayAsk);
 
-    // The local channel's requests (restore, open a map, close request).
+    // The local channel's requests (restore, open a map, close request, the
+    // API requests; these are answered at once or refused).
     // While a question or dialog of ours is open they wait and run after it
     // closed: opening a map meanwhile would change the map being asked about.
     TChannelAnswer HandleChannel(const TChannelRequest& request);
@@ -190,6 +192,7 @@ private:
     TAppCore& core_;
     const bool runAsService_;
     std::unique_ptr<THost> host_;
+    std::unique_ptr<TWindowApi> api_; // the API requests of other programs
 
     bool initialized_ = false;
     bool closing_ = false;
