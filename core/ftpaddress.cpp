@@ -67,13 +67,30 @@ QString BuildFtpAddress(const TFtpAddress& address)
     return out;
 }
 
-QString RedactFtpPassword(const QString& text)
+namespace {
+
+// "ftp://user:password@host": the user part (captured) and the password.
+const QRegularExpression& FtpPasswordPattern()
 {
     static const QRegularExpression pattern(
         QStringLiteral("(ftp://[^:@/\\s]*):[^/\\s]*@(?=[^@/\\s]*(/|\\s|$))"),
         QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+} // namespace
+
+QString RedactFtpPassword(const QString& text)
+{
     QString out = text;
-    out.replace(pattern, QStringLiteral("\\1:***@"));
+    out.replace(FtpPasswordPattern(), QStringLiteral("\\1:***@"));
+    return out;
+}
+
+QString StripFtpPasswords(const QString& text)
+{
+    QString out = text;
+    out.replace(FtpPasswordPattern(), QStringLiteral("\\1@"));
     return out;
 }
 

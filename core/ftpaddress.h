@@ -28,5 +28,8 @@ QString BuildFtpAddress(const TFtpAddress& address);
 // Every "ftp://user:password@" in the text becomes "ftp://user:***@", so a
 // text can be logged or shown.
 QString RedactFtpPassword(const QString& text);
+// Every "ftp://user:password@" in the text becomes "ftp://user@": the text
+// still names the site and user, without the password (settings handed on).
+QString StripFtpPasswords(const QString& text);
 
 } // namespace corvix

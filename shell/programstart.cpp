@@ -2,12 +2,14 @@
 
 #include "core/checkpoint.h"
 #include "core/filenames.h"
+#include "core/strholder.h"
 #include "platform/localchannel.h"
 #include "platform/sdnotify.h"
 #include "shell/commandline.h"
 #include "shell/headlessinstance.h"
 #include "shell/sendcommand.h"
 #include "shell/serviceinstaller.h"
+#include "shell/setupkit.h"
 #include "shell/singleinstance.h"
 
 #include <QCoreApplication>
@@ -29,6 +31,21 @@ int InstallOrUninstall(const TCommandLine& line, QTextStream& out, QTextStream& 
     else if (!line.Silent)
         out << result.Message << Qt::endl;
     return result.Ok ? 0 : 1;
+}
+
+// "/createsetup": a kit named after the program in the program folder,
+// without settings files.  The exit status tells a script whether it worked.
+int CreateSetupFromCommandLine(QTextStream& out, QTextStream& err)
+{
+    Checkpoint("CSU.CSFCLCreateSetupFromCommandLine");
+    const QString name = CommandLineKitName();
+    QString error;
+    if (!BuildKit(ProgramFolder() + name, TKitChoices{}, error)) {
+        err << "Corvix: " << QString(error).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << Qt::endl;
+        return 1;
+    }
+    out << FormatMessage(GetItem(QStringLiteral("SuccessfullyCreated")), {name}) << Qt::endl;
+    return 0;
 }
 
 } // namespace
@@ -57,7 +74,9 @@ int RunProgram(const QStringList& arguments, QTextStream& out, QTextStream& err,
         return RunSendCommand(line, out, err);
     if (line.UpdateLng && updateLanguageFiles)
         return updateLanguageFiles() ? 0 : 1;
-    if (line.CreateSetup || line.UpdateLng) {
+    if (line.CreateSetup)
+        return CreateSetupFromCommandLine(out, err);
+    if (line.UpdateLng) {
         err << "Corvix: " << arguments[0] << " is not available in this version yet." << Qt::endl;
         return 1;
     }
