@@ -58,6 +58,7 @@
 #include "shell/window/programoptionshost.h"
 #include "shell/window/trayicons.h"
 #include "shell/window/messagenotify.h"
+#include "shell/window/createsetupform.h"
 #include "shell/window/windowapi.h"
 #include "shell/window/windownotify.h"
 #include "shell/window/windowsonscreen.h"
@@ -133,6 +134,7 @@ void RegisterProgramLngWindows()
     RegisterPrintLngWindow();
     RegisterPasswordLngWindow();
     RegisterLockLngWindow();
+    RegisterCreateSetupLngWindow();
     RegisterMessageNotifyLngWindow();
     RegisterNotifyLngWindows();
     RegisterLngWindow({TLngWindowOrder::MainWindow, MainFormName,
@@ -447,6 +449,7 @@ void TTamrixMainForm::CreateMenus()
     menuTools->addAction(actOptions_);
     menuTools->addAction(actCfgLanguage_);
     AddLockCommand(*this, *menuTools);
+    AddCreateSetupCommand(*this, *menuTools);
     menuTools->addSeparator();
     AddScanActions(*this, *menuTools, [this] { return !NotReady(); });
 
