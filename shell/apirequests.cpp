@@ -9,6 +9,7 @@
 #include "map/maps.h"
 #include "monitor/pluginlookup.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace corvix {
