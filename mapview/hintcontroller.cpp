@@ -35,8 +35,17 @@ void THintController::Hide()
     shown_.clear();
 }
 
+void THintController::SetEnabled(bool on)
+{
+    enabled_ = on;
+    if (!on)
+        Hide();
+}
+
 void THintController::Show()
 {
+    if (!enabled_)
+        return;
     const QString text = hintAt_ ? hintAt_(pos_) : QString();
     if (text.isEmpty() || !widget_->isVisible())
         return;

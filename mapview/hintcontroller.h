@@ -30,6 +30,9 @@ public:
 
     // The pause before a hint shows (milliseconds).
     void SetPause(int ms) { timer_.setInterval(ms); }
+    // Off: no hint shows (the one shown goes at once) until switched on.
+    void SetEnabled(bool on);
+    bool Enabled() const { return enabled_; }
     // The hint text shown now (balloon or tool tip); empty when none.
     QString Shown() const { return shown_; }
     THintBalloon* Balloon() const { return balloon_.get(); }
@@ -47,6 +50,7 @@ private:
     QTimer timer_;
     QPoint pos_;
     QString shown_;
+    bool enabled_ = true;
     std::unique_ptr<THintBalloon> balloon_;
 };
 

@@ -120,6 +120,26 @@ TNotificationDispatch::TNotificationDispatch(TNotificationModule& module, TMaps&
 
 void TNotificationDispatch::Process(TDevice& device) { ProcessDevice(device); }
 
+bool TestNotification(INotificationDispatch& dispatch, TDevice& device, bool wakesUp)
+{
+    Checkpoint("NU.TNTestNotification");
+    const TDeviceStatus saved = device.Status;
+    TNotification* const savedRule = device.Notify.PendingRule;
+    device.Status.Alive = wakesUp;
+    dispatch.Process(device);
+    // The verification runs through at once; a rule asks at most 99 passes.
+    for (int pass = 0; pass < 1000 && device.Status.Phase == 2; ++pass)
+        dispatch.Process(device);
+    const bool due = device.Notify.PendingRule != nullptr;
+    if (due)
+        dispatch.DoNotify();
+    device.Status.Alive = saved.Alive;
+    device.Status.Phase = saved.Phase;
+    device.Status.VerifyCounter = saved.VerifyCounter;
+    device.Notify.PendingRule = savedRule;
+    return due;
+}
+
 bool TNotificationDispatch::HasNotification(const TDevice& device) const { return corvix::HasNotification(device); }
 
 void TNotificationDispatch::DoNotify()

@@ -64,6 +64,13 @@ private:
     TDesktopNotifier desktop_;
 };
 
+// "Test Wakes Up" / "Test Goes Down": runs the device's rules for the event
+// as if its state had just changed, the verification passed at once, and
+// fires the batch (with any other device that happens to be due).  The
+// device's state and pending rule are restored afterwards.  False when no
+// rule became due: nothing was notified.
+bool TestNotification(INotificationDispatch& dispatch, TDevice& device, bool wakesUp);
+
 // The device a goes-down event of this device is suppressed for: the first
 // device of its "depends on" list (same map) that is down; null when none.
 const TDevice* DownDependency(const TMap& map, const TDevice& device);

@@ -2,6 +2,7 @@
 
 #include "core/checkpoint.h"
 #include "core/config.h"
+#include "core/configpages.h"
 #include "core/strholder.h"
 #include "map/clipboard.h"
 #include "map/devicetypes.h"
@@ -156,6 +157,21 @@ TEditCommands::TEditCommands(TTamrixMainForm& form) : QObject(&form), form_(form
         connect(menu, &QMenu::aboutToHide, this, [this] { QTimer::singleShot(0, this, [this] { fromPopup_ = false; }); });
         return menu;
     };
+    // Commands other parts of the window made (arrange, object, find, map
+    // information) join the popups by name.
+    auto named = [this](const char* name) { return form_.findChild<QAction*>(QString::fromLatin1(name)); };
+    auto addNamed = [&named](QMenu* menu, std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            if (QAction* action = named(name))
+                menu->addAction(action);
+    };
+    QMenu* menuAlign = form_.findChild<QMenu*>(QStringLiteral("menuAlign"));
+    actAppearance = Make("actAppearance", QStringLiteral("A&ppearance..."));
+    connect(actAppearance, &QAction::triggered, this, [this] {
+        if (!form_.NotReady())
+            form_.ShowOptions(cpAppearance);
+    });
+
     popupMap_ = popup("pmMap");
     popupMap_->addMenu(menuAddDevice_);
     popupMap_->addActions({actAddLine, actAddLabel});
@@ -163,10 +179,18 @@ TEditCommands::TEditCommands(TTamrixMainForm& form) : QObject(&form), form_(form
     popupMap_->addActions({actCut, actCopy, actPaste, actDelete});
     popupMap_->addSeparator();
     popupMap_->addAction(actSelectAll);
+    addNamed(popupMap_, {"actSelectLineNode"});
+    popupMap_->addSeparator();
+    if (menuAlign)
+        popupMap_->addMenu(menuAlign);
+    addNamed(popupMap_, {"actArrangeByLabels", "actLinkLines"});
+    popupMap_->addSeparator();
+    popupMap_->addAction(actAppearance);
     popupViewMap_ = popup("pmViewMap");
-    if (auto* ping = form_.findChild<QAction*>(QStringLiteral("actPing")))
-        popupViewMap_->addAction(ping);
+    addNamed(popupViewMap_, {"actPing", "actFind", "actMapInfo"});
     popupViewMap_->addAction(actSelectAll);
+    popupViewMap_->addSeparator();
+    popupViewMap_->addAction(actAppearance);
     popupDevice_ = popup("pmDevice");
     popupDevice_->addActions({actOpenDevice, actConfigDevice, actCopyDeviceAddress});
     popupDevice_->addMenu(menuDeviceType_);
@@ -174,12 +198,19 @@ TEditCommands::TEditCommands(TTamrixMainForm& form) : QObject(&form), form_(form
     popupDevice_->addSeparator();
     popupDevice_->addActions({actCut, actCopy, actDelete});
     popupLine_ = popup("pmLine");
+    addNamed(popupLine_, {"actAddNode", "actDeleteNode", "actSelectLineNode"});
+    popupLine_->addSeparator();
     popupLine_->addActions({actCut, actCopy, actPaste, actDelete});
     popupLine_->addSeparator();
+    addNamed(popupLine_, {"actChangeLineColor"});
     popupLine_->addAction(actConfigLine);
     popupLabel_ = popup("pmLabel");
+    if (menuAlign)
+        popupLabel_->addMenu(menuAlign);
+    popupLabel_->addSeparator();
     popupLabel_->addActions({actCut, actCopy, actDelete});
     popupLabel_->addSeparator();
+    addNamed(popupLabel_, {"actChangeLabelFont"});
     popupLabel_->addAction(actConfigLabel);
 
     // "Up One Map" answers Backspace, as the linked devices' hints say.
@@ -254,10 +285,8 @@ void TEditCommands::AddToMenus(QMenuBar& bar, QAction* before, QMenu& view)
 void TEditCommands::SetSelectLineNode(QAction* action, std::function<void()> run)
 {
     selectLineNode_ = std::move(run);
-    if (!action)
-        return;
-    action->setShortcut(QKeySequence(Qt::Key_Tab));
-    popupLine_->insertAction(popupLine_->actions().value(0), action);
+    if (action)
+        action->setShortcut(QKeySequence(Qt::Key_Tab));
 }
 
 QMenu* TEditCommands::Popup(TEditPopup kind) const
@@ -351,8 +380,27 @@ void TEditCommands::ShowPopup(TEditPopup kind, QPoint globalPos)
                           (Config().OnDoubleClickAction == dcaFileExplorer && device.CanOpen());
         menu->setDefaultAction(open ? actOpenDevice : actConfigDevice);
     }
-    if (kind == TEditPopup::Line)
+    TMap* map = CurrentMap();
+    const bool edit = map && map->EditMode;
+    auto enable = [this](const char* name, bool on) {
+        if (QAction* action = form_.findChild<QAction*>(QString::fromLatin1(name)))
+            action->setEnabled(on);
+    };
+    if (kind == TEditPopup::Line) {
         actConfigLine->setEnabled(found.Line != nullptr);
+        for (const char* name : {"actAddNode", "actSelectLineNode", "actChangeLineColor"})
+            enable(name, edit && found.Line);
+        enable("actDeleteNode", edit && found.Line && found.Node >= 0);
+    }
+    if (kind == TEditPopup::Label)
+        enable("actChangeLabelFont", edit && found.Label);
+    if (kind == TEditPopup::Map) {
+        int lines = 0;
+        for (const auto& line : map->Lines)
+            lines += line->Selected ? 1 : 0;
+        enable("actSelectLineNode", edit && lines == 1);
+    }
+    actAppearance->setEnabled(map != nullptr);
     fromPopup_ = true;
     lastPopup_ = menu;
     menu->popup(globalPos);
@@ -381,6 +429,18 @@ void TEditCommands::FillTypeMenu(QMenu& menu, bool addDevice)
             connect(item, &QAction::triggered, this, [this, id] { SetDeviceType(id); });
         }
     }
+}
+
+TEditorHit TEditCommands::TargetLine() const
+{
+    // Outside a popup the object commands take the first selected line.
+    if (!fromPopup_)
+        return {};
+    const TEditorHit& found = controller_->Editor().Found();
+    TEditorHit hit;
+    hit.Line = found.Line;
+    hit.Node = found.Line ? found.Node : -1;
+    return hit;
 }
 
 TDevice* TEditCommands::TargetDevice()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mapview/edit/editorhost.h"
+#include "mapview/edit/mapeditor.h"
 
 #include <QObject>
 #include <QPoint>
@@ -57,6 +58,9 @@ public:
     // The device a command acts on: the one found under the pointer for a
     // popup command, else the first selected one.
     TDevice* TargetDevice();
+    // The line (and node) under the pointer when a popup command runs;
+    // empty outside a popup.
+    TEditorHit TargetLine() const;
 
     // Commands (also reachable through their actions).
     void SwitchEditMode();
@@ -115,6 +119,7 @@ public:
     QAction* actCopyDeviceAddress = nullptr;
     QAction* actConfigLine = nullptr;
     QAction* actConfigLabel = nullptr;
+    QAction* actAppearance = nullptr;
     QAction* actZoomIn = nullptr;
     QAction* actZoomOut = nullptr;
     QAction* actZoomReset = nullptr;

@@ -1,6 +1,7 @@
 #include "shell/window/mainform.h"
 #include "shell/window/findcommand.h"
 #include "shell/window/scanform.h"
+#include "shell/window/showhints.h"
 #include "shell/window/wizardform.h"
 #include "shell/window/modalscope.h"
 #include "shell/window/customizeform.h"
@@ -196,8 +197,10 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
     InstallPrintCommand(this);
     // Mouse and keyboard editing of the map, and the Edit menu.
     editCommands_ = new TEditCommands(*this);
-    if (QMenu* view = findChild<QMenu*>(QStringLiteral("menuView")))
+    if (QMenu* view = findChild<QMenu*>(QStringLiteral("menuView"))) {
         editCommands_->AddToMenus(*menuBar(), view->menuAction(), *view);
+        AddShowHintsCommand(*this, *view, MapView()->Hints());
+    }
     editCommands_->SetConfigure(
         [this](QWidget*, TMap&, TGrObject& object, bool) { return objectCommands_->Configure(object); });
     editCommands_->SetConfigureNewDevice([this](TMap& map, TDevice& device) {
@@ -206,6 +209,10 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
     });
     if (QMenu* devicePopup = editCommands_->Popup(TEditPopup::Device))
         notifyCommands_->AddToDevicePopup(*devicePopup, [this] { return editCommands_->TargetDevice(); });
+    objectCommands_->SetLineTarget([this] {
+        const TEditorHit hit = editCommands_->TargetLine();
+        return std::pair{hit.Line, hit.Node};
+    });
     editCommands_->SetSelectLineNode(findChild<QAction*>(QStringLiteral("actSelectLineNode")),
                                      [this] { objectCommands_->SelectLineNode(); });
     // The tool bars take the commands above by name.
@@ -445,6 +452,8 @@ void TTamrixMainForm::CreateMenus()
     for (QAction* action : {notifyCommands_->Notification(), notifyCommands_->WhenWakesUp(),
                             notifyCommands_->WhenGoesDown(), notifyCommands_->CfgNotification()})
         menuTools->addAction(action);
+    menuTools->addAction(notifyCommands_->Report());
+    menuTools->addAction(notifyCommands_->ClearLogFile());
     menuTools->addSeparator();
     menuTools->addAction(actOptions_);
     menuTools->addAction(actCfgLanguage_);

@@ -10,7 +10,9 @@
 #include "map/map.h"
 #include "map/maps.h"
 #include "map/undo.h"
+#include "notify/dispatch.h"
 #include "notify/notifymodule.h"
+#include "notify/programstart.h"
 #include "notify/ui/notificationform.h"
 #include "notify/ui/notifyoptionsform.h"
 #include "shell/appcore.h"
@@ -41,6 +43,20 @@ TNotifyCommands::TNotifyCommands(TTamrixMainForm& form, TAppCore& core) : QObjec
                    QStringLiteral("Displays the Notification Options dialog box where you can specify notification "
                                   "preferences"),
                    QKeySequence(Qt::CTRL | Qt::Key_F11));
+    actReport_ = MakeAction("actNotificationReport", QStringLiteral("Report..."),
+                            QStringLiteral("Displays the notification report"), {});
+    actClearLogFile_ =
+        MakeAction("actClearLogFile", QStringLiteral("&Clear Log-File"),
+                   QStringLiteral("Removes the Notification.log file in the application folder"), {});
+    connect(actReport_, &QAction::triggered, this, [this] {
+        Checkpoint("M.TTMF.actNotificationReportExecute");
+        ShowReport();
+    });
+    connect(actClearLogFile_, &QAction::triggered, this, [this] {
+        Checkpoint("M.TTMF.actClearLogFileExecute");
+        ClearLog();
+    });
+    openReport_ = [](const QString& file) { OpenDocument(file, true); };
     connect(actCfgNotification_, &QAction::triggered, this, [this] {
         Checkpoint("M.TTMF.actCfgNotificationExecute");
         ConfigureNotifications(TNotifyOptionsForm::General);
@@ -115,6 +131,33 @@ bool TNotifyCommands::ChangeData(TDevice* device, TGroup* type, bool wakesUp)
     });
 }
 
+bool TNotifyCommands::TestNotification(TDevice* device, bool wakesUp)
+{
+    TNotificationDispatch* dispatch = core_.NotificationDispatch();
+    if (form_.NotReady() || !device || !dispatch)
+        return false;
+    if (corvix::TestNotification(*dispatch, *device, wakesUp)) {
+        form_.RefreshMapView();
+        return true;
+    }
+    ShowMessage(MessageKind::Information, GetItem(QStringLiteral("NoNotify")));
+    return false;
+}
+
+bool TNotifyCommands::ShowReport()
+{
+    if (form_.NotReady())
+        return false;
+    return core_.Notifications().Log().Report(openReport_);
+}
+
+bool TNotifyCommands::ClearLog()
+{
+    if (form_.NotReady() || !AskUser(GetItem(QStringLiteral("ClearLogFileConfirm")), false))
+        return false;
+    return core_.Notifications().Log().ClearLog();
+}
+
 bool TNotifyCommands::WhenDevice(bool wakesUp)
 {
     TMap* map = CurrentMap();
@@ -156,12 +199,14 @@ void TNotifyCommands::AddToDevicePopup(QMenu& popup, std::function<TDevice*()> t
     QAction* goesDown = item("menuWhenDeviceGoesDown", QStringLiteral("When goes down..."));
     QAction* anyWakesUp = item("Whenanywakesup1", QString());
     QAction* anyGoesDown = item("Whenanygoesdown1", QString());
+    QAction* testWakesUp = item("menuTestWakesUp", QStringLiteral("Test Wakes Up"));
+    QAction* testGoesDown = item("menuTestGoesDown", QStringLiteral("Test Goes Down"));
     connect(&popup, &QMenu::aboutToShow, this, [=] {
         const TDevice* device = target();
         const bool watchable = device && device->IsWatchable();
         const TGroup* type = watchable ? device->DeviceType : nullptr;
-        wakesUp->setEnabled(watchable);
-        goesDown->setEnabled(watchable);
+        for (QAction* action : {wakesUp, goesDown, testWakesUp, testGoesDown})
+            action->setEnabled(watchable);
         const QString name = type ? type->Name : QString();
         anyWakesUp->setText(FormatMessage(GetItem(QStringLiteral("WhenAnyWakesUp")), {name}) + QStringLiteral("..."));
         anyGoesDown->setText(FormatMessage(GetItem(QStringLiteral("WhenAnyGoesDown")), {name}) +
@@ -176,6 +221,14 @@ void TNotifyCommands::AddToDevicePopup(QMenu& popup, std::function<TDevice*()> t
     connect(goesDown, &QAction::triggered, this, [this, target] {
         Checkpoint("M.TTMF.menuWhenDeviceGoesDownClick");
         ForDevice(target(), false);
+    });
+    connect(testWakesUp, &QAction::triggered, this, [this, target] {
+        Checkpoint("M.TTMF.menuTestWakesUpClick");
+        TestNotification(target(), true);
+    });
+    connect(testGoesDown, &QAction::triggered, this, [this, target] {
+        Checkpoint("M.TTMF.menuTestGoesDownClick");
+        TestNotification(target(), false);
     });
     for (auto [action, event] : {std::pair{anyWakesUp, true}, std::pair{anyGoesDown, false}})
         connect(action, &QAction::triggered, this, [this, target, wakes = event] {

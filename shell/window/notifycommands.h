@@ -19,7 +19,8 @@ class TTamrixMainForm;
 // The main window's notification commands: the notification list
 // ("&Notification...", F11) and a rule for the selected device ("When Wakes
 // Up...", Ctrl+U; "When Goes Down...", Ctrl+D) and the notification options
-// ("Notification &Options...", Ctrl+F11).  Their dialogs work on the
+// ("Notification &Options...", Ctrl+F11), the log's report and its
+// clearing, and the test items of the device popup.  Their dialogs work on the
 // application core's notification module.
 class TNotifyCommands : public QObject {
     Q_OBJECT
@@ -30,6 +31,19 @@ public:
     QAction* WhenWakesUp() const { return actWhenWakesUp_; }
     QAction* WhenGoesDown() const { return actWhenGoesDown_; }
     QAction* CfgNotification() const { return actCfgNotification_; }
+    QAction* Report() const { return actReport_; }
+    QAction* ClearLogFile() const { return actClearLogFile_; }
+
+    // "Test Wakes Up" / "Test Goes Down": the device's rules fired as if it
+    // had just changed; "There are no notifications" when none applies.
+    bool TestNotification(TDevice* device, bool wakesUp);
+    // "Report...": the notification log as a web page in the private report
+    // folder, opened with the desktop's program for HTML pages.
+    bool ShowReport();
+    // "&Clear Log-File": asks, then deletes the log (refused while written).
+    bool ClearLog();
+    // How a written report is opened (the desktop's handler by default).
+    void SetReportOpener(std::function<void(const QString&)> open) { openReport_ = std::move(open); }
 
     // The notification options on a page (0 General, 1 Message).
     bool ConfigureNotifications(int page);
@@ -61,6 +75,9 @@ private:
     QAction* actWhenWakesUp_ = nullptr;
     QAction* actWhenGoesDown_ = nullptr;
     QAction* actCfgNotification_ = nullptr;
+    QAction* actReport_ = nullptr;
+    QAction* actClearLogFile_ = nullptr;
+    std::function<void(const QString&)> openReport_;
 };
 
 } // namespace corvix

@@ -9,10 +9,13 @@
 #include "shell/window/dialogs/linecfgform.h"
 #include "shell/window/dialogs/linenodes.h"
 #include "shell/window/options/groupcfgform.h"
+#include "shell/window/passwordform.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace corvix {
 
@@ -85,11 +88,23 @@ bool TObjectCommands::ConfigureSelected()
     return object && Configure(*object);
 }
 
+std::pair<TPolyLine*, int> TObjectCommands::TargetLine(TMap& map) const
+{
+    if (lineTarget_) {
+        const auto [line, node] = lineTarget_();
+        // Only a line of this map (the popup may be older than a map switch).
+        if (line && std::any_of(map.Lines.begin(), map.Lines.end(), [&](const auto& l) { return l.get() == line; }))
+            return {line, node};
+    }
+    TPolyLine* line = FirstSelected(map.Lines);
+    return {line, line ? line->ActiveNode : -1};
+}
+
 bool TObjectCommands::ChangeColor()
 {
     Checkpoint("M.TOC.ChangeColor");
     TMap* map = CurrentMap();
-    TPolyLine* line = map && map->EditMode ? FirstSelected(map->Lines) : nullptr;
+    TPolyLine* line = map && map->EditMode ? TargetLine(*map).first : nullptr;
     if (!line)
         return false;
     const bool ok = modal_([&] { return ChangeLineColor(window_, *map, *line); });
@@ -132,10 +147,11 @@ bool TObjectCommands::ConfigureDeviceType(TDevice* device)
 bool TObjectCommands::AddNode()
 {
     TMap* map = CurrentMap();
-    TPolyLine* line = map && map->EditMode ? FirstSelected(map->Lines) : nullptr;
-    if (!line)
+    const auto [line, found] = map && map->EditMode ? TargetLine(*map) : std::pair<TPolyLine*, int>{};
+    // A locked map asks for the password first.
+    if (!line || !CheckCanClose(window_))
         return false;
-    const int node = AddLineNode(*map, *line, -1, QPoint(), line->ActiveNode);
+    const int node = AddLineNode(*map, *line, -1, QPoint(), found);
     line->SetActiveNode(node);
     if (host_.DevicesChanged)
         host_.DevicesChanged(*map);
@@ -145,10 +161,12 @@ bool TObjectCommands::AddNode()
 bool TObjectCommands::DeleteNode()
 {
     TMap* map = CurrentMap();
-    TPolyLine* line = map && map->EditMode ? FirstSelected(map->Lines) : nullptr;
-    if (!line || line->ActiveNode < 0)
+    if (!map || !map->EditMode)
         return false;
-    DeleteLineNode(*map, *line, line->ActiveNode);
+    const auto [line, node] = TargetLine(*map);
+    if (!line || node < 0 || !CheckCanClose(window_))
+        return false;
+    DeleteLineNode(*map, *line, node);
     if (host_.DevicesChanged)
         host_.DevicesChanged(*map);
     return true;
@@ -157,7 +175,7 @@ bool TObjectCommands::DeleteNode()
 bool TObjectCommands::SelectLineNode()
 {
     TMap* map = CurrentMap();
-    TPolyLine* line = map ? FirstSelected(map->Lines) : nullptr;
+    TPolyLine* line = map ? TargetLine(*map).first : nullptr;
     if (!line)
         return false;
     SelectNextLineNode(*line);

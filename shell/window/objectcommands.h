@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <functional>
+#include <utility>
 
 class QAction;
 class QMenu;
@@ -15,6 +16,7 @@ namespace corvix {
 class TDevice;
 class TGrObject;
 class TMap;
+class TPolyLine;
 
 // The commands that open the property dialogs of the shown map's objects:
 // "&Properties..." (Alt+Enter) on the first selected object, the colour and
@@ -42,6 +44,11 @@ public:
     // selected device, in its dialog; the maps follow a confirmed change.
     bool ConfigureDeviceType(TDevice* device = nullptr);
 
+    // The line (and node) a popup menu was opened on; when it names none,
+    // the line commands take the first selected line and its edited node.
+    using TLineTarget = std::function<std::pair<TPolyLine*, int>()>;
+    void SetLineTarget(TLineTarget target) { lineTarget_ = std::move(target); }
+
     QAction* PropertiesAction() const { return actProperties_; }
     // What the dialogs ask of the window, for other callers of
     // ConfigureObject (the map editor's configure requests).
@@ -51,7 +58,11 @@ public:
     void UpdateEnabled();
 
 private:
+    // The line a line command acts on and its node (-1: none).
+    std::pair<TPolyLine*, int> TargetLine(TMap& map) const;
+
     QWidget* window_;
+    TLineTarget lineTarget_;
     TObjectDialogHost host_;
     TModalRunner modal_;
     QAction* actProperties_ = nullptr;

@@ -8,6 +8,7 @@
 #include "map/undo.h"
 #include "mapview/mapview.h"
 #include "shell/appcore.h"
+#include "shell/window/editcommands.h"
 #include "shell/window/groupoperationsform.h"
 #include "shell/window/mainform.h"
 #include "shell/window/lockform.h"
@@ -27,6 +28,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace corvix;
 
@@ -314,6 +317,85 @@ TEST_F(ArrangeCommands, WholeProgramLockAsksBeforeTheWindowIsShown)
     EXPECT_FALSE(form_->Minimized());
     EXPECT_FALSE(Config().Lock.Locked);
     Config().Lock = TLockSettings{};
+}
+
+// A right click on a map object as the user makes it; the popup it opened.
+static QMenu* RightClick(TTamrixMainForm& form, QPoint at)
+{
+    QTest::mouseClick(form.MapView()->Canvas(), Qt::RightButton, {}, at);
+    return form.EditCommands()->LastPopup();
+}
+
+static QAction* Item(QMenu* menu, const char* name)
+{
+    Q_EMIT menu->aboutToShow();
+    for (QAction* a : menu->actions()) {
+        if (a->objectName() == QLatin1String(name) || (a->menu() && a->menu()->objectName() == QLatin1String(name)))
+            return a;
+        if (a->menu()) {
+            Q_EMIT a->menu()->aboutToShow();
+            for (QAction* sub : a->menu()->actions())
+                if (sub->objectName() == QLatin1String(name))
+                    return sub;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(ArrangeCommands, PopupMenusCarryTheAlignSubmenuAndTheObjectCommands)
+{
+    TMap* map = CurrentMap();
+    TEditCommands* edit = form_->EditCommands();
+    // Two devices selected; the map popup's Align submenu lines them up.
+    Select({0, 3});
+    QMenu* popup = RightClick(*form_, QPoint(560, 200));
+    ASSERT_EQ(popup, edit->Popup(TEditPopup::Map));
+    for (const char* name : {"menuAlign", "actArrangeByLabels", "actLinkLines", "actSelectLineNode", "actAppearance"})
+        EXPECT_NE(Item(popup, name), nullptr) << name;
+    QAction* alignTop = Item(popup, "actAlignTop");
+    ASSERT_NE(alignTop, nullptr);
+    ASSERT_TRUE(alignTop->isEnabled());
+    alignTop->trigger();
+    popup->hide();
+    EXPECT_EQ(Device(3)->Top, Device(0)->Top);
+    EXPECT_TRUE(CanUndo(*map));
+
+    // The view-mode popup: Find and Map Information.
+    map->EditMode = false;
+    popup = RightClick(*form_, QPoint(560, 200));
+    ASSERT_EQ(popup, edit->Popup(TEditPopup::ViewMap));
+    for (const char* name : {"actPing", "actFind", "actMapInfo", "actAppearance"})
+        EXPECT_NE(Item(popup, name), nullptr) << name;
+    popup->hide();
+    map->EditMode = true;
+
+    // The label popup: Align and Change Font.
+    popup = RightClick(*form_, QPoint(30, 18));
+    ASSERT_EQ(popup, edit->Popup(TEditPopup::Label));
+    EXPECT_NE(Item(popup, "menuAlign"), nullptr);
+    ASSERT_NE(Item(popup, "actChangeLabelFont"), nullptr);
+    EXPECT_TRUE(Item(popup, "actChangeLabelFont")->isEnabled());
+    popup->hide();
+
+    // The line popup on a node of the selected line: Delete Node removes
+    // the node under the pointer (no node was picked with Tab before).
+    map->Objects().ClearSelected();
+    TPolyLine& line = *map->Lines[1];
+    line.SetSelected(true);
+    ASSERT_EQ(line.ActiveNode, -1);
+    const TNode node = line.Nodes[1];
+    popup = RightClick(*form_, QPoint(node.X, node.Y));
+    ASSERT_EQ(popup, edit->Popup(TEditPopup::Line));
+    QAction* deleteNode = Item(popup, "actDeleteNode");
+    ASSERT_NE(deleteNode, nullptr);
+    for (const char* name : {"actAddNode", "actSelectLineNode", "actChangeLineColor"})
+        EXPECT_NE(Item(popup, name), nullptr) << name;
+    ASSERT_TRUE(deleteNode->isEnabled());
+    deleteNode->trigger();
+    popup->hide();
+    ASSERT_EQ(line.Nodes.size(), 3u);
+    EXPECT_TRUE(std::none_of(line.Nodes.begin(), line.Nodes.end(),
+                             [&](const TNode& n) { return n.X == node.X && n.Y == node.Y; }));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "tests/support/testenv.h"
 #include "tests/support/wait.h"
 
+#include "core/errorlist.h"
 #include "core/inifile.h"
 #include "core/strholder.h"
 #include "core/ui/languagefiles.h"
@@ -27,6 +28,7 @@
 #include "shell/window/options/cfgform.h"
 #include "shell/window/soundplayer.h"
 #include "shell/window/messagenotify.h"
+#include "shell/window/notifycommands.h"
 #include "shell/window/windownotify.h"
 
 #include <QAction>
@@ -282,3 +284,90 @@ TEST_F(MainWindowNotify, TheNotificationWindowsAreInTheLanguageFileAndTranslated
 }
 
 } // namespace
+
+// A goes-down rule with verification for the printer, written to the log.
+static TNotification* AddPrinterRule(TAppCore& core)
+{
+    auto rule = std::make_unique<TNotification>();
+    rule->Map = CurrentMap()->FileName;
+    rule->DeviceID = 1;
+    rule->WhenWakesUp = false;
+    rule->Verify = true;
+    rule->VerifyCount = 3;
+    rule->SaveToLogFile = true;
+    TNotification* added = core.Notifications().Rules().Add(std::move(rule));
+    core.Notifications().LinkNotifications();
+    return added;
+}
+
+TEST_F(MainWindowNotify, TestGoesDownFromTheDevicePopupFiresTheRuleAndLeavesTheDeviceAsItWas)
+{
+    AddPrinterRule(*core_);
+    TDevice* printer = CurrentMap()->Devices.FindById(1);
+    printer->Status.Alive = true;
+    printer->Status.Phase = 1;
+    printer->SetSelected(true);
+    QMenu* popup = form_->EditCommands()->Popup(TEditPopup::Device);
+    Q_EMIT popup->aboutToShow();
+    QAction* goesDown = popup->findChild<QAction*>("menuTestGoesDown");
+    QAction* wakesUp = popup->findChild<QAction*>("menuTestWakesUp");
+    ASSERT_NE(goesDown, nullptr);
+    ASSERT_NE(wakesUp, nullptr);
+    EXPECT_TRUE(goesDown->isEnabled());
+
+    test::ScriptedQuestions questions;
+    goesDown->trigger();
+    // The verification ran through at once: one log line, the device untouched.
+    TNotificationLog& log = core_->Notifications().Log();
+    ASSERT_TRUE(test::WaitUntil([&] { return !log.WriterBusy() && !log.Lines().isEmpty(); }, 5000));
+    ASSERT_EQ(log.Lines().size(), 1);
+    EXPECT_TRUE(log.Lines().at(0).startsWith("- ")) << log.Lines().at(0).toStdString();
+    EXPECT_TRUE(log.Lines().at(0).contains("Printer (127.0.0.2) is down"));
+    EXPECT_TRUE(printer->Status.Alive);
+    EXPECT_EQ(printer->Status.Phase, 1);
+    EXPECT_EQ(printer->Notify.PendingRule, nullptr);
+    EXPECT_TRUE(questions.Messages.isEmpty());
+
+    // No wake-up rule: the message, and nothing logged.
+    wakesUp->trigger();
+    EXPECT_EQ(questions.Messages, QStringList({"There are no notifications"}));
+    EXPECT_EQ(log.Lines().size(), 1);
+    EXPECT_TRUE(printer->Status.Alive);
+}
+
+TEST_F(MainWindowNotify, ReportAndClearLogFileFromTheToolsMenu)
+{
+    AddPrinterRule(*core_);
+    QMenu* tools = form_->menuBar()->findChild<QMenu*>("menuTools");
+    QAction* report = Action("actNotificationReport");
+    QAction* clear = Action("actClearLogFile");
+    ASSERT_NE(report, nullptr);
+    ASSERT_NE(clear, nullptr);
+    EXPECT_TRUE(tools->actions().contains(report));
+    EXPECT_TRUE(tools->actions().contains(clear));
+
+    test::ScriptedQuestions questions;
+    CurrentMap()->Devices.FindById(1)->SetSelected(true);
+    form_->NotifyCommands()->TestNotification(CurrentMap()->Devices.FindById(1), false);
+    TNotificationLog& log = core_->Notifications().Log();
+    ASSERT_TRUE(test::WaitUntil([&] { return !log.WriterBusy() && QFile::exists(log.FileName()); }, 5000));
+
+    test::WriteHomeFile("Templates/Events.htm", test::ReadFile(test::SourceDir() + "/assets/templates/Events.htm"));
+    QStringList opened;
+    form_->NotifyCommands()->SetReportOpener([&](const QString& file) { opened << file; });
+    report->trigger();
+    ASSERT_EQ(opened.size(), 1) << ErrorList().TakeErrors().join("; ").toStdString()
+                                << questions.Messages.join("; ").toStdString();
+    const QString page = QString::fromUtf8(test::ReadFile(opened.at(0)));
+    EXPECT_TRUE(page.contains("Printer (127.0.0.2) is down")) << page.toStdString();
+
+    // No keeps the log; Yes deletes the file and the lines.
+    questions.Answer(Answer::No);
+    clear->trigger();
+    EXPECT_TRUE(QFile::exists(log.FileName()));
+    questions.Answer(Answer::Yes);
+    clear->trigger();
+    EXPECT_EQ(questions.Questions, QStringList({"Clear notification log-file?", "Clear notification log-file?"}));
+    EXPECT_FALSE(QFile::exists(log.FileName()));
+    EXPECT_TRUE(log.Lines().isEmpty());
+}
