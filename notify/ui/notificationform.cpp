@@ -1,12 +1,14 @@
 #include "notify/ui/notificationform.h"
 
 #include "core/checkpoint.h"
+#include "core/hintdata.h"
 #include "core/strholder.h"
 #include "core/ui/dialogparts.h"
 #include "core/ui/formtranslator.h"
 #include "core/userinterface.h"
 #include "map/device.h"
 #include "map/devicetypes.h"
+#include "mapview/hintcontroller.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -43,13 +45,15 @@ TNotificationForm::TNotificationForm(TNotificationConfig& config, TNotifyDialogH
     btDown_ = Named(new QPushButton(QStringLiteral("&Down"), group), "btDown");
     btSelect_ = Named(new QPushButton(QStringLiteral("&Select"), group), "btSelect");
     btSelect_->setToolTip(QStringLiteral("Select the notification device on a map"));
+    btChange_ = Named(new QPushButton(QStringLiteral("&Change"), group), "btChange");
+    btChange_->setToolTip(QStringLiteral("Change notification device"));
     auto* email = Named(new QPushButton(QStringLiteral("&E-Mail"), group), "btEMail");
     auto* options = Named(new QPushButton(QStringLiteral("&Options"), group), "btOptions");
     email->setEnabled(bool(hooks_.ConfigureEMail));
     options->setEnabled(bool(hooks_.ConfigureNotifications));
 
     auto* column = new QVBoxLayout;
-    for (QPushButton* b : {add, btDelete_, btEdit_, btUp_, btDown_, btSelect_})
+    for (QPushButton* b : {add, btDelete_, btEdit_, btUp_, btDown_, btSelect_, btChange_})
         column->addWidget(b);
     column->addStretch(1);
     column->addWidget(email);
@@ -71,6 +75,9 @@ TNotificationForm::TNotificationForm(TNotificationConfig& config, TNotifyDialogH
     connect(btUp_, &QPushButton::clicked, this, [this] { Move(-1); });
     connect(btDown_, &QPushButton::clicked, this, [this] { Move(1); });
     connect(btSelect_, &QPushButton::clicked, this, &TNotificationForm::Select);
+    connect(btChange_, &QPushButton::clicked, this, &TNotificationForm::Change);
+    // Rich hints of the rules' devices and types under the resting mouse.
+    new THintController(lbNotifications_->viewport(), [this](QPoint pos) { return HintAt(pos); }, this);
     connect(email, &QPushButton::clicked, this, [this] { hooks_.ConfigureEMail(); });
     connect(options, &QPushButton::clicked, this, [this] { hooks_.ConfigureNotifications(0); });
     connect(lbNotifications_, &QListWidget::itemDoubleClicked, this, &TNotificationForm::Edit);
@@ -105,7 +112,6 @@ void TNotificationForm::RefreshItem(int row)
     TNotification& rule = *copies_[std::size_t(row)];
     QListWidgetItem* item = lbNotifications_->item(row);
     item->setText(rule.GetFullComment(false, scope_));
-    item->setToolTip(rule.GetFullComment(true, scope_));
     item->setCheckState(rule.Notify ? Qt::Checked : Qt::Unchecked);
     // A rule whose device or type is gone is kept but never fires.
     item->setForeground(rule.NotFound(scope_) ? QBrush(Qt::red) : QBrush());
@@ -136,6 +142,37 @@ void TNotificationForm::UpdateButtons()
     btUp_->setEnabled(selected && row > 0);
     btDown_->setEnabled(selected && row + 1 < Count());
     btSelect_->setEnabled(selected && copies_[std::size_t(row)]->ForDevice && hooks_.SelectDevice);
+    btChange_->setEnabled(selected && copies_[std::size_t(row)]->ForDevice);
+}
+
+void TNotificationForm::Change()
+{
+    Checkpoint("NFU.TNF.btChangeClick");
+    const int row = lbNotifications_->currentRow();
+    if (row < 0 || row >= Count() || !copies_[std::size_t(row)]->ForDevice)
+        return;
+    if (!AskUser(GetItem(QStringLiteral("ChangeNotificationDevice")), true))
+        return;
+    changeRule_ = copies_[std::size_t(row)].get();
+    accept();
+}
+
+QString TNotificationForm::HintAt(QPoint viewportPos) const
+{
+    const QListWidgetItem* item = lbNotifications_->itemAt(viewportPos);
+    const int row = item ? lbNotifications_->row(item) : -1;
+    if (row < 0 || row >= Count())
+        return {};
+    TNotification& rule = *copies_[std::size_t(row)];
+    if (rule.ForDevice) {
+        const TDevice* device = rule.FindDevice(scope_);
+        return device ? device->GetHint() : rule.GetFullComment(true, scope_);
+    }
+    THintData hint;
+    if (const TGroup* type = rule.FindGroup(scope_))
+        hint.ImageFileName = type->MainImageFileName();
+    hint.Text = rule.GetFullComment(true, scope_);
+    return hint.ToText();
 }
 
 void TNotificationForm::Add()
@@ -213,7 +250,8 @@ void TNotificationForm::keyPressEvent(QKeyEvent* event)
 }
 
 bool ChangeNotifications(TNotificationModule& module, const TNotifyDialogHooks& hooks, TDevice* device,
-                         TGroup* type, bool wakesUp, const QString& mapFile, QWidget* parent)
+                         TGroup* type, bool wakesUp, const QString& mapFile, QWidget* parent,
+                         TChangeDevice* change, const TDevice* picked)
 {
     Checkpoint("NFU.CDChangeData");
     TNotifications& rules = module.Rules();
@@ -250,6 +288,21 @@ bool ChangeNotifications(TNotificationModule& module, const TNotifyDialogHooks& 
         }
     }
 
+    if (change && change->Pending() && !device && !type) {
+        if (change->Rule < rules.Count()) {
+            TNotification* rule = rules.Get(change->Rule);
+            if (picked) {
+                rule->ForDevice = true;
+                rule->Map = mapFile;
+                rule->DeviceID = picked->Id;
+                rule->HostName.clear();
+            }
+            preselect = rule;
+        }
+    }
+    if (change)
+        change->Rule = -1;
+
     TNotificationForm form(config, hooks, scope, parent);
     form.Fill(rules);
     int select = -1;
@@ -259,10 +312,14 @@ bool ChangeNotifications(TNotificationModule& module, const TNotifyDialogHooks& 
     form.Preselect(select);
     const bool ok = form.exec() == QDialog::Accepted;
     if (ok) {
+        TNotification* changing = form.ChangeRequested();
         // The old rules are taken from every device and type before they go.
         rules.Replace(form.TakeRules());
         rules.SortNotifications();
         module.Save();
+        for (int i = 0; change && changing && i < rules.Count(); ++i)
+            if (rules.Get(i) == changing)
+                change->Rule = i;
     }
     module.LinkNotifications();
     return ok;

@@ -40,6 +40,14 @@ public:
     void Edit();
     void Move(int step);
     void Select();
+    // "&Change": asks, then closes the list as with OK so that the user
+    // picks the rule's new device on the map.
+    void Change();
+    // The rule copy "&Change" closed the list for; null otherwise.
+    TNotification* ChangeRequested() const { return changeRule_; }
+    // The hint of the item at a list position: the device's own hint for a
+    // device rule, the type's picture with the rule's text for a type rule.
+    QString HintAt(QPoint viewportPos) const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -59,6 +67,16 @@ private:
     QPushButton* btUp_ = nullptr;
     QPushButton* btDown_ = nullptr;
     QPushButton* btSelect_ = nullptr;
+    QPushButton* btChange_ = nullptr;
+    TNotification* changeRule_ = nullptr;
+};
+
+// The "&Change" flow of the list: after the list was closed by "&Change",
+// the rule (by its position in the list) waits for its new device, which
+// the next click on a device of the map names.
+struct TChangeDevice {
+    int Rule = -1;
+    bool Pending() const { return Rule >= 0; }
 };
 
 // Opens the notification list.  When a device or a device type is given and
@@ -68,7 +86,11 @@ private:
 // freed), sorts them and saves "Notification.ini"; the devices' links are
 // rebuilt in any case.  mapFile is the file of the device's map.  Returns
 // whether the dialog was closed with OK.
+// With change pending and neither device nor type given, the waiting rule
+// is moved to `picked` (when given; mapFile is its map) and preselected;
+// the flow ends there.  "&Change" in the list starts it again.
 bool ChangeNotifications(TNotificationModule& module, const TNotifyDialogHooks& hooks, TDevice* device,
-                         TGroup* type, bool wakesUp, const QString& mapFile, QWidget* parent = nullptr);
+                         TGroup* type, bool wakesUp, const QString& mapFile, QWidget* parent = nullptr,
+                         TChangeDevice* change = nullptr, const TDevice* picked = nullptr);
 
 } // namespace corvix

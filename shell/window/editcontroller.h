@@ -36,6 +36,9 @@ public:
     void SetPositionSink(std::function<void(const QString&)> sink) { position_ = std::move(sink); }
     // The lock check before a change (true: go on).
     void SetLockCheck(std::function<bool()> check) { lockCheck_ = std::move(check); }
+    // The notification list waits for a device: true when it took the one
+    // clicked (the click then does nothing else).
+    void SetDevicePicker(std::function<bool(TDevice&)> picker) { picker_ = std::move(picker); }
     // The shown map changed: a line being drawn on the old one is given up.
     void MapSwitched();
     // Esc reaching this window (the focus elsewhere) first cancels line
@@ -72,6 +75,7 @@ public:
     void DeviceDefaultAction(TDevice& device) override;
     void ConfigureObject(TGrObject& object) override;
     void DevicesChanged(TMap& map) override;
+    bool DevicePicked(TDevice& device) override { return picker_ && picker_(device); }
 
 Q_SIGNALS:
     // A popup menu at a global screen position, for the object the editor found.
@@ -110,6 +114,7 @@ private:
     std::function<void()> resetStatus_;
     std::function<void(const QString&)> position_;
     std::function<bool()> lockCheck_;
+    std::function<bool(TDevice&)> picker_;
     QTimer autoScroll_;
     QTimer pageTimer_;
     QPoint pageStep_;

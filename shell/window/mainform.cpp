@@ -2,6 +2,7 @@
 #include "shell/window/findcommand.h"
 #include "shell/window/scanform.h"
 #include "shell/window/showhints.h"
+#include "shell/window/editcontroller.h"
 #include "shell/window/wizardform.h"
 #include "shell/window/modalscope.h"
 #include "shell/window/customizeform.h"
@@ -207,6 +208,7 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
         TModalScope modal(*this);
         return !NotReady() && ConfigureNewDevice(this, map, device, &objectCommands_->Host());
     });
+    editCommands_->Controller().SetDevicePicker([this](TDevice& device) { return notifyCommands_->DevicePicked(device); });
     if (QMenu* devicePopup = editCommands_->Popup(TEditPopup::Device))
         notifyCommands_->AddToDevicePopup(*devicePopup, [this] { return editCommands_->TargetDevice(); });
     objectCommands_->SetLineTarget([this] {

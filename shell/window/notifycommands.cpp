@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QApplication>
+#include <QTimer>
 
 namespace corvix {
 
@@ -127,8 +128,35 @@ bool TNotifyCommands::ChangeData(TDevice* device, TGroup* type, bool wakesUp)
         return false;
     const QString mapFile = CurrentMap() ? CurrentMap()->FileName : QString();
     return form_.RunModal([&] {
-        return ChangeNotifications(core_.Notifications(), Hooks(), device, type, wakesUp, mapFile, &form_);
+        return ChangeNotifications(core_.Notifications(), Hooks(), device, type, wakesUp, mapFile, &form_, &change_);
     });
+}
+
+bool TNotifyCommands::DevicePicked(TDevice& device)
+{
+    TMap* map = CurrentMap();
+    if (!change_.Pending() || form_.NotReady() || !map)
+        return false;
+    // A rule names its device by map file and identifier, so both must be
+    // on disk (as when a rule is made from the map).
+    if (NeedSave(*map) || map->Devices.IdsChanged) {
+        ShowMessage(MessageKind::Error, GetItem(QStringLiteral("NeedSave")));
+        return true;
+    }
+    // The list opens once the click is over.
+    const int id = device.Id;
+    QTimer::singleShot(0, this, [this, id] {
+        TMap* shown = CurrentMap();
+        TDevice* picked = shown ? shown->Devices.FindById(id) : nullptr;
+        if (!picked || form_.NotReady())
+            return;
+        const QString mapFile = shown->FileName;
+        form_.RunModal([&] {
+            return ChangeNotifications(core_.Notifications(), Hooks(), nullptr, nullptr, true, mapFile, &form_,
+                                       &change_, picked);
+        });
+    });
+    return true;
 }
 
 bool TNotifyCommands::TestNotification(TDevice* device, bool wakesUp)

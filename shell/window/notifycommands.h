@@ -1,5 +1,6 @@
 #pragma once
 
+#include "notify/ui/notificationform.h"
 #include "notify/ui/ruleform.h"
 
 #include <QObject>
@@ -63,6 +64,12 @@ public:
     // A rule for the device (the map must be saved first).
     bool ForDevice(TDevice* device, bool wakesUp);
 
+    // A click on a device of the map while the list's "&Change" waits for
+    // one: the list opens again with the rule moved to it.  False when
+    // nothing waits (the click goes on as usual).
+    bool DevicePicked(TDevice& device);
+    bool ChangeDevicePending() const { return change_.Pending(); }
+
     // What the dialogs' buttons open.
     TNotifyDialogHooks Hooks();
 
@@ -78,6 +85,7 @@ private:
     QAction* actReport_ = nullptr;
     QAction* actClearLogFile_ = nullptr;
     std::function<void(const QString&)> openReport_;
+    TChangeDevice change_;
 };
 
 } // namespace corvix

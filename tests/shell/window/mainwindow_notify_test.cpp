@@ -17,6 +17,7 @@
 #include "map/map.h"
 #include "map/maps.h"
 #include "mapview/edit/editorhost.h"
+#include "mapview/mapview.h"
 #include "notify/notifymodule.h"
 #include "notify/smtpconfig.h"
 #include "notify/ui/notificationform.h"
@@ -41,6 +42,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -370,4 +372,52 @@ TEST_F(MainWindowNotify, ReportAndClearLogFileFromTheToolsMenu)
     EXPECT_EQ(questions.Questions, QStringList({"Clear notification log-file?", "Clear notification log-file?"}));
     EXPECT_FALSE(QFile::exists(log.FileName()));
     EXPECT_TRUE(log.Lines().isEmpty());
+}
+
+TEST_F(MainWindowNotify, ChangeMovesARuleToTheDeviceClickedNextAndTheListShowsDeviceHints)
+{
+    test::WriteHomeFile("Maps/Placed.map", "[Device0]\r\n ID=0\r\n Group=1\r\n Name=Router\r\n Address=127.0.0.1\r\n"
+                                           " Left=60\r\n Top=60\r\n"
+                                           "[Device1]\r\n ID=1\r\n Group=1\r\n Name=Printer\r\n Address=127.0.0.2\r\n"
+                                           " Left=260\r\n Top=60\r\n");
+    form_->Load(test::Home() + "Maps/Placed.map", false);
+    TMap* map = CurrentMap();
+    AddPrinterRule(*core_);
+    ASSERT_EQ(core_->Notifications().Rules().Get(0)->DeviceID, 1);
+    test::ScriptedQuestions questions; // "Click OK and select a device..." takes its default: OK
+
+    test::ModalScript script;
+    script.On<TNotificationForm>([](TNotificationForm& dialog) {
+        dialog.List()->setCurrentRow(0);
+        // The item's hint is the device's own rich hint.
+        const QRect item = dialog.List()->visualItemRect(dialog.List()->item(0));
+        EXPECT_TRUE(dialog.HintAt(item.center()).startsWith("~")) << dialog.HintAt(item.center()).toStdString();
+        EXPECT_TRUE(dialog.HintAt(item.center()).contains("Printer"));
+        QPushButton* change = dialog.findChild<QPushButton*>("btChange");
+        ASSERT_NE(change, nullptr);
+        ASSERT_TRUE(change->isEnabled());
+        change->click();
+    });
+    Action("actNotification")->trigger();
+    EXPECT_TRUE(form_->NotifyCommands()->ChangeDevicePending());
+    EXPECT_EQ(questions.Questions, QStringList({"Click OK and select a device on a map for the notification"}));
+
+    // The next click on a device reopens the list with the rule on it.
+    const TDevice* router = map->Devices.FindById(0);
+    QString reopened;
+    script.On<TNotificationForm>([&](TNotificationForm& dialog) {
+        reopened = dialog.List()->currentItem() ? dialog.List()->currentItem()->text() : QString();
+        dialog.accept();
+    });
+    QTest::mouseClick(form_->MapView()->Canvas(), Qt::LeftButton, {},
+                      QPoint(router->Left + router->Width / 2, router->Top + router->Height / 2));
+    ASSERT_TRUE(test::WaitUntil([&] { return script.Missed() == 0; }, 5000));
+    EXPECT_EQ(reopened, "'Router (127.0.0.1)' goes down");
+    EXPECT_FALSE(form_->NotifyCommands()->ChangeDevicePending());
+    const TNotification* rule = core_->Notifications().Rules().Get(0);
+    EXPECT_EQ(rule->DeviceID, 0);
+    EXPECT_EQ(router->Notify.Rules, std::vector<TNotification*>({const_cast<TNotification*>(rule)}));
+    TMyIniFile ini = StoredIni();
+    ASSERT_TRUE(ini.OpenSection("N0"));
+    EXPECT_EQ(ini.ReadInteger("DeviceID", -1), 0);
 }
