@@ -72,6 +72,8 @@ TAddEventForm::TAddEventForm(TNotification& rule, TNotificationConfig& config, T
     cbSaveToLogFile_ = Named(new QCheckBox(QStringLiteral("Sa&ve to log-file"), actions), "cbSaveToLogFile");
     auto* btConfigureLog = Named(new QPushButton(QStringLiteral("&Configure Log-File"), actions), "btConfigureLog");
     cbAnimateTrayIcon_ = Named(new QCheckBox(QStringLiteral("Animate &tray icon"), actions), "cbAnimateTrayIcon");
+    cbDesktopNotify_ =
+        Named(new QCheckBox(QStringLiteral("Show a &desktop notification"), actions), "cbDesktopNotify");
     cbShowMessage_ = Named(new QCheckBox(QStringLiteral("Show &message"), actions), "cbShowMessage");
     auto* btConfigureMessage =
         Named(new QPushButton(QStringLiteral("C&onfigure Message"), actions), "btConfigureMessage");
@@ -99,7 +101,8 @@ TAddEventForm::TAddEventForm(TNotification& rule, TNotificationConfig& config, T
     int row = 0;
     aGrid->addWidget(cbSaveToLogFile_, row, 0, 1, 2);
     aGrid->addWidget(btConfigureLog, row++, 3);
-    aGrid->addWidget(cbAnimateTrayIcon_, row++, 0, 1, 2);
+    aGrid->addWidget(cbAnimateTrayIcon_, row, 0, 1, 2);
+    aGrid->addWidget(cbDesktopNotify_, row++, 2, 1, 2);
     aGrid->addWidget(cbShowMessage_, row, 0, 1, 2);
     aGrid->addWidget(btConfigureMessage, row++, 3);
     aGrid->addWidget(cbSendEmail_, row, 0, 1, 2);
@@ -160,6 +163,7 @@ void TAddEventForm::Load()
     cbDependencyAware_->setEnabled(!rule_.WhenWakesUp);
     cbSaveToLogFile_->setChecked(rule_.SaveToLogFile);
     cbAnimateTrayIcon_->setChecked(rule_.AnimateTrayIcon);
+    cbDesktopNotify_->setChecked(rule_.DesktopNotify);
     cbShowMessage_->setChecked(rule_.ShowMessage);
     cbSendEmail_->setChecked(rule_.SendEmail);
     edSendTo_->setText(rule_.SendTo);
@@ -198,6 +202,7 @@ void TAddEventForm::Store()
     rule_.DependencyAware = cbDependencyAware_->isChecked();
     rule_.SaveToLogFile = cbSaveToLogFile_->isChecked();
     rule_.AnimateTrayIcon = cbAnimateTrayIcon_->isChecked();
+    rule_.DesktopNotify = cbDesktopNotify_->isChecked();
     rule_.ShowMessage = cbShowMessage_->isChecked();
     rule_.SendEmail = cbSendEmail_->isChecked();
     rule_.SendTo = edSendTo_->text().trimmed();

@@ -70,6 +70,7 @@ private:
     QCheckBox* cbDependencyAware_ = nullptr;
     QCheckBox* cbSaveToLogFile_ = nullptr;
     QCheckBox* cbAnimateTrayIcon_ = nullptr;
+    QCheckBox* cbDesktopNotify_ = nullptr;
     QCheckBox* cbShowMessage_ = nullptr;
     QCheckBox* cbSendEmail_ = nullptr;
     QLineEdit* edSendTo_ = nullptr;

@@ -647,6 +647,10 @@ void TEditCommands::OpenDevice(TDevice& device)
 
 void TEditCommands::DeviceDefaultAction(TDevice& device)
 {
+    // "Execute first external command": the device's default command runs.
+    if (!device.OpensMap() && Config().OnDoubleClickAction == dcaRunFirstCommand && defaultCommand_ &&
+        defaultCommand_(device))
+        return;
     if (device.OpensMap() || (Config().OnDoubleClickAction == dcaFileExplorer && device.CanOpen()))
         OpenDevice(device);
     else

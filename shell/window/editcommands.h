@@ -45,6 +45,9 @@ public:
     // The dialog of a device just added (opens on its name); false: cancelled.
     using TConfigureNew = std::function<bool(TMap& map, TDevice& device)>;
     void SetConfigureNewDevice(TConfigureNew configure) { configureNew_ = std::move(configure); }
+    // The external command a double click runs on a device; false when the
+    // device has none (the usual default item runs then).
+    void SetDefaultCommand(std::function<bool(TDevice&)> run) { defaultCommand_ = std::move(run); }
     // Select Line Node (Tab on the map and the line menu).
     void SetSelectLineNode(QAction* action, std::function<void()> run);
     // After every refresh and map switch: enabling, check marks, captions.
@@ -89,6 +92,7 @@ private:
     TConfigure configure_;
     TConfigureNew configureNew_;
     std::function<void()> selectLineNode_;
+    std::function<bool(TDevice&)> defaultCommand_;
     bool fromPopup_ = false;
     int lastTypeId_ = -1;
 

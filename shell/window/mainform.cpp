@@ -3,6 +3,7 @@
 #include "shell/window/scanform.h"
 #include "shell/window/showhints.h"
 #include "shell/window/editcontroller.h"
+#include "shell/window/extcmdmenu.h"
 #include "shell/window/wizardform.h"
 #include "shell/window/modalscope.h"
 #include "shell/window/customizeform.h"
@@ -209,8 +210,14 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
         return !NotReady() && ConfigureNewDevice(this, map, device, &objectCommands_->Host());
     });
     editCommands_->Controller().SetDevicePicker([this](TDevice& device) { return notifyCommands_->DevicePicked(device); });
-    if (QMenu* devicePopup = editCommands_->Popup(TEditPopup::Device))
+    if (QMenu* devicePopup = editCommands_->Popup(TEditPopup::Device)) {
         notifyCommands_->AddToDevicePopup(*devicePopup, [this] { return editCommands_->TargetDevice(); });
+        auto* extCmds = new TExtCmdMenu(*this, *devicePopup, [this] { return editCommands_->TargetDevice(); });
+        editCommands_->SetDefaultCommand([extCmds](TDevice& device) {
+            const int command = extCmds->DefaultCommand(device);
+            return command >= 0 && (extCmds->Run(command), true);
+        });
+    }
     objectCommands_->SetLineTarget([this] {
         const TEditorHit hit = editCommands_->TargetLine();
         return std::pair{hit.Line, hit.Node};

@@ -9,6 +9,7 @@
 #include "tests/support/testenv.h"
 #include "tests/support/wait.h"
 
+#include "core/config.h"
 #include "core/errorlist.h"
 #include "core/inifile.h"
 #include "core/strholder.h"
@@ -19,7 +20,9 @@
 #include "mapview/edit/editorhost.h"
 #include "mapview/mapview.h"
 #include "notify/notifymodule.h"
+#include "notify/externalcommand.h"
 #include "notify/smtpconfig.h"
+#include "notify/ui/getkeysform.h"
 #include "notify/ui/notificationform.h"
 #include "notify/ui/notifyoptionsform.h"
 #include "notify/ui/ruleform.h"
@@ -99,6 +102,8 @@ TEST_F(MainWindowNotify, WhenGoesDownOnTheSelectedDeviceMakesALinkedRuleSavedOwn
     script.On<TAddEventForm>([](TAddEventForm& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "When 'Printer (127.0.0.2)' goes down");
         dialog.findChild<QCheckBox*>("cbSendEmail")->setChecked(true);
+        ASSERT_NE(dialog.findChild<QCheckBox*>("cbDesktopNotify"), nullptr);
+        dialog.findChild<QCheckBox*>("cbDesktopNotify")->setChecked(true);
         EXPECT_TRUE(dialog.findChild<QCheckBox*>("cbDependencyAware")->isChecked()); // on for new rules
         dialog.findChild<QCheckBox*>("cbDependencyAware")->setChecked(false);
         dialog.findChild<QLineEdit*>("edSendTo")->setText("ops@example.org");
@@ -121,6 +126,7 @@ TEST_F(MainWindowNotify, WhenGoesDownOnTheSelectedDeviceMakesALinkedRuleSavedOwn
     EXPECT_EQ(ini.ReadString("SendTo", {}), "ops@example.org");
     EXPECT_FALSE(ini.ReadBool("WhenWakesUp", true));
     EXPECT_FALSE(ini.ReadBool("DependencyAware", true));
+    EXPECT_TRUE(ini.ReadBool("DesktopNotify", false));
 
     // F11 opens the list; deleting the rule there unlinks it from the device.
     test::ScriptedQuestions questions;
@@ -420,4 +426,76 @@ TEST_F(MainWindowNotify, ChangeMovesARuleToTheDeviceClickedNextAndTheListShowsDe
     TMyIniFile ini = StoredIni();
     ASSERT_TRUE(ini.OpenSection("N0"));
     EXPECT_EQ(ini.ReadInteger("DeviceID", -1), 0);
+}
+
+TEST_F(MainWindowNotify, ExternalCommandsInTheDeviceMenuAskTheirPlaceholdersAndStartForTheSelectedDevices)
+{
+    test::WriteHomeFile("Maps/Placed.map", "[Device0]\r\n ID=0\r\n Group=1\r\n Name=Router\r\n Address=127.0.0.1\r\n"
+                                           " Left=60\r\n Top=60\r\n"
+                                           "[Device1]\r\n ID=1\r\n Group=1\r\n Name=Printer\r\n Address=127.0.0.2\r\n"
+                                           " Left=260\r\n Top=60\r\n");
+    form_->Load(test::Home() + "Maps/Placed.map", false);
+    TMap* map = CurrentMap();
+    // A real program that writes down its arguments, one per line.
+    const QString args = test::Home() + "args.txt";
+    const QString script = test::Home() + "record.sh";
+    test::WriteHomeFile("record.sh", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$(dirname \"$0\")/args.txt\"\n");
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ExternalCommands().Clear();
+    auto record = std::make_unique<TExternalCommand>();
+    record->Comment = "Record";
+    record->Application = script;
+    record->Parameters = "%Address %Text";
+    ExternalCommands().Add(std::move(record));
+    auto other = std::make_unique<TExternalCommand>();
+    other->Comment = "Other types";
+    other->Groups = {99};
+    ExternalCommands().Add(std::move(other));
+
+    for (int id : {0, 1})
+        map->Devices.FindById(id)->SetSelected(true);
+    QMenu* popup = form_->EditCommands()->Popup(TEditPopup::Device);
+    Config().MenuForExtCmds = true;
+    Q_EMIT popup->aboutToShow();
+    auto* submenu = popup->findChild<QMenu*>("menuExtCmds");
+    ASSERT_NE(submenu, nullptr);
+    EXPECT_TRUE(submenu->menuAction()->isVisible());
+    QStringList captions;
+    for (QAction* a : submenu->actions())
+        captions << a->text();
+    EXPECT_EQ(captions, QStringList({"Record", "", "Configure..."}));
+
+    // One question for the made-up placeholder; a hostile value stays one argument.
+    test::ModalScript modal;
+    modal.On<TGetKeysForm>([](TGetKeysForm& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Record");
+        ASSERT_EQ(dialog.Count(), 1);
+        dialog.Edit(0)->setText("x; rm -rf ~");
+        dialog.accept();
+    });
+    submenu->actions().at(0)->trigger();
+    EXPECT_EQ(modal.Missed(), 0);
+    ASSERT_TRUE(test::WaitUntil([&] { return test::ReadFile(args).count('\n') == 4; }, 5000));
+    QStringList lines = QString::fromUtf8(test::ReadFile(args)).split('\n', Qt::SkipEmptyParts);
+    lines.sort();
+    EXPECT_EQ(lines, QStringList({"127.0.0.1", "127.0.0.2", "x; rm -rf ~", "x; rm -rf ~"}));
+
+    // Without the submenu the command heads the device menu itself.
+    Config().MenuForExtCmds = false;
+    Q_EMIT popup->aboutToShow();
+    EXPECT_FALSE(submenu->menuAction()->isVisible());
+    EXPECT_EQ(popup->actions().at(0)->text(), "Record");
+
+    // "Execute first external command": a double click runs it (Cancel
+    // there starts nothing).
+    Config().OnDoubleClickAction = dcaRunFirstCommand;
+    modal.On<TGetKeysForm>([](TGetKeysForm& dialog) { dialog.reject(); });
+    const TDevice* router = map->Devices.FindById(0);
+    QTest::mouseDClick(form_->MapView()->Canvas(), Qt::LeftButton, {},
+                       QPoint(router->Left + router->Width / 2, router->Top + router->Height / 2));
+    EXPECT_TRUE(test::WaitUntil([&] { return modal.Missed() == 0; }, 5000));
+    test::ProcessEventsFor(200);
+    EXPECT_EQ(test::ReadFile(args).count('\n'), 4);
+    Config().OnDoubleClickAction = dcaProperties;
+    Config().MenuForExtCmds = true;
 }
