@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,6 +87,8 @@ TAddEventForm::TAddEventForm(TNotification& rule, TNotificationConfig& config, T
     edSoundFile_ = Named(new QLineEdit(actions), "edSoundFile");
     btSoundFile_ = Named(new QPushButton(QStringLiteral("..."), actions), "btSoundFile");
     btPlay_ = Named(new QPushButton(QStringLiteral("Play"), actions), "btPlay");
+    btRecord_ = Named(new QPushButton(QStringLiteral("Record"), actions), "btRecord");
+    btRecord_->setToolTip(QStringLiteral("Record new file with microphone"));
     cbExecute_ = Named(new QCheckBox(QStringLiteral("&Execute"), actions), "cbExecute");
     edApplication_ = Named(new QLineEdit(actions), "edApplication");
     btApplication_ = Named(new QPushButton(QStringLiteral("..."), actions), "btApplication");
@@ -115,7 +118,10 @@ TAddEventForm::TAddEventForm(TNotification& rule, TNotificationConfig& config, T
                      0);
     aGrid->addWidget(edSoundFile_, row, 1);
     aGrid->addWidget(btSoundFile_, row, 2);
-    aGrid->addWidget(btPlay_, row++, 3, Qt::AlignLeft);
+    auto* soundButtons = new QHBoxLayout;
+    soundButtons->addWidget(btPlay_);
+    soundButtons->addWidget(btRecord_);
+    aGrid->addLayout(soundButtons, row++, 3, Qt::AlignLeft);
     aGrid->addWidget(cbExecute_, row++, 0, 1, 2);
     aGrid->addWidget(BuddyLabel("lbApplication", QStringLiteral("&Application"), edApplication_, actions),
                      row, 0);
@@ -146,6 +152,7 @@ TAddEventForm::TAddEventForm(TNotification& rule, TNotificationConfig& config, T
     connect(btSoundFile_, &QPushButton::clicked, this, &TAddEventForm::BrowseSound);
     connect(btApplication_, &QPushButton::clicked, this, &TAddEventForm::BrowseApplication);
     connect(btPlay_, &QPushButton::clicked, this, &TAddEventForm::Play);
+    connect(btRecord_, &QPushButton::clicked, this, &TAddEventForm::Record);
 
     Process(this);
     // The caption names the rule's device or type and event.
@@ -188,6 +195,7 @@ void TAddEventForm::UpdateCurrentState()
     EnableWithLabel(edSoundFile_, sound);
     btSoundFile_->setEnabled(sound);
     btPlay_->setEnabled(sound);
+    btRecord_->setEnabled(sound && hooks_.RecordSound);
     const bool execute = cbExecute_->isChecked();
     EnableWithLabel(edApplication_, execute);
     btApplication_->setEnabled(execute);
@@ -265,6 +273,16 @@ void TAddEventForm::Play()
         hooks_.PlaySound(edSoundFile_->text().trimmed());
     else
         QApplication::beep();
+}
+
+void TAddEventForm::Record()
+{
+    Checkpoint("AEU.TAEF.btRecordClick");
+    if (!hooks_.RecordSound)
+        return;
+    const QString file = hooks_.RecordSound(this);
+    if (!file.isEmpty())
+        edSoundFile_->setText(file);
 }
 
 bool ConfigureRule(TNotification& rule, TNotificationConfig& config, const TNotifyDialogHooks& hooks,

@@ -26,6 +26,9 @@ struct TNotifyDialogHooks {
     std::function<void()> ConfigureEMail;
     // Plays a sound file (the name as the rule holds it).
     std::function<void(const QString& file)> PlaySound;
+    // "Record new file with microphone": the recorded file's name as rules
+    // store it, empty when nothing was recorded.  Unset: the button is off.
+    std::function<QString(QWidget* parent)> RecordSound;
     // "&Select" of the list dialog: shows the device on the map; false when
     // it is not found.
     std::function<bool(TNotification& rule)> SelectDevice;
@@ -58,6 +61,7 @@ private:
     void BrowseSound();
     void BrowseApplication();
     void Play();
+    void Record();
 
     TNotification& rule_;
     TNotificationConfig& config_;
@@ -80,6 +84,7 @@ private:
     QLineEdit* edSoundFile_ = nullptr;
     QPushButton* btSoundFile_ = nullptr;
     QPushButton* btPlay_ = nullptr;
+    QPushButton* btRecord_ = nullptr;
     QCheckBox* cbExecute_ = nullptr;
     QLineEdit* edApplication_ = nullptr;
     QPushButton* btApplication_ = nullptr;

@@ -18,6 +18,7 @@
 #include "shell/appcore.h"
 #include "shell/window/mainform.h"
 #include "shell/window/messagenotify.h"
+#include "shell/window/soundrecorder.h"
 #include "shell/window/windownotify.h"
 
 #include <QAction>
@@ -102,6 +103,7 @@ TNotifyDialogHooks TNotifyCommands::Hooks()
         else
             QApplication::beep();
     };
+    hooks.RecordSound = [](QWidget* parent) { return RecordSoundFile(parent); };
     hooks.SelectDevice = [this](TNotification& rule) {
         TDevice* device = rule.FindDevice(core_.Notifications().Rules().Scope());
         TMap* map = CurrentMap();
