@@ -7,7 +7,9 @@
 #include "core/filenames.h"
 #include "core/programassets.h"
 #include "core/strholder.h"
+#include "map/appearance.h"
 #include "map/configio.h"
+#include "map/linetype.h"
 #include "map/linkedmaps.h"
 #include "map/maps.h"
 #include "map/maphooks.h"
@@ -80,6 +82,24 @@ TAppCore::~TAppCore()
 {
     if (initialized_)
         Release();
+    if (!initialized_)
+        return;
+    // The program-wide stores the start filled go back to their first state,
+    // so that another start in the same process begins as a new program
+    // would (the settings of the file read then, an empty error list shown
+    // again).
+    ResetConfig();
+    MapSettings() = TMapSettings{};
+    ShellSettings() = TShellSettings{};
+    NewLineDefaults() = TNewLineDefaults{};
+    DefaultAppearance() = TAppearance{};
+    EMailCfg() = TEMailCfg{};
+    if (!Strings().Language().isEmpty()) { // the built-in English again
+        Strings() = TStrHolder();
+        Strings().Init();
+    }
+    ErrorList().TakeErrors();
+    ErrorList().SetClosing(false);
 }
 
 void TAppCore::Start(const QStringList& arguments, RemoteMaps remoteMaps)

@@ -44,6 +44,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QSpinBox>
 #include <QTest>
 
@@ -74,6 +76,9 @@ protected:
         form_.reset();
         if (core_)
             core_->Release();
+        // The rules and the log stay out of the next test's program.
+        QFile::remove(IniPath());
+        QFile::remove(test::Home() + "Notification.log");
     }
 
     static QString IniPath() { return test::Home() + "Notification.ini"; }
@@ -498,4 +503,28 @@ TEST_F(MainWindowNotify, ExternalCommandsInTheDeviceMenuAskTheirPlaceholdersAndS
     EXPECT_EQ(test::ReadFile(args).count('\n'), 4);
     Config().OnDoubleClickAction = dcaProperties;
     Config().MenuForExtCmds = true;
+}
+
+TEST_F(MainWindowNotify, RecordWithoutAMicrophoneSaysSoAndKeepsTheSoundFile)
+{
+    if (!QMediaDevices::audioInputs().isEmpty())
+        GTEST_SKIP() << "this machine has a microphone: the message for none cannot be shown";
+    CurrentMap()->Devices.FindById(1)->SetSelected(true);
+    test::ScriptedQuestions questions;
+    test::ModalScript script;
+    QString sound;
+    script.On<TAddEventForm>([&](TAddEventForm& dialog) {
+        auto* record = dialog.findChild<QPushButton*>("btRecord");
+        ASSERT_NE(record, nullptr);
+        EXPECT_FALSE(record->isEnabled()); // follows "&Play sound"
+        dialog.findChild<QCheckBox*>("cbPlaySound")->setChecked(true);
+        ASSERT_TRUE(record->isEnabled());
+        record->click();
+        sound = dialog.findChild<QLineEdit*>("edSoundFile")->text();
+        dialog.reject();
+    });
+    Action("actWhenDeviceGoesDown")->trigger();
+    EXPECT_EQ(script.Missed(), 0);
+    EXPECT_EQ(questions.Messages, QStringList({"There is no microphone to record from."}));
+    EXPECT_EQ(sound, core_->Notifications().Config().Defaults.DefaultSoundFile);
 }

@@ -1,5 +1,6 @@
 // Drawing on the map with the mouse and keyboard through the real main window.
 
+#include "tests/shell/window/editwindowfixture.h"
 #include "tests/shell/window/programhome.h"
 #include "tests/support/scriptedquestions.h"
 #include "tests/support/testclock.h"
@@ -42,35 +43,8 @@ using namespace corvix;
 
 namespace {
 
-class MapEditing : public ::testing::Test {
+class MapEditing : public test::MainWindowTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(test::CopyProgramFiles(test::Home()));
-        test::WriteHomeFile(QStringLiteral("Corvix.ini"),
-                            "[Config]\nPingPeriod=600\nPingTimeOut=1\nMinimizeOnClose=0\nShowTrayIcon=0\n");
-        core_ = std::make_unique<TAppCore>(clock_);
-        core_->Start({});
-        form_ = std::make_unique<TTamrixMainForm>(*core_, false);
-        form_->InitMinimizedState(true);
-        edit_ = form_->EditCommands();
-        ASSERT_NE(edit_, nullptr);
-    }
-    void TearDown() override
-    {
-        form_.reset();
-        core_->Release();
-    }
-
-    QWidget* Canvas() const { return form_->MapView()->Canvas(); }
-
-    // A key pressed in the active main window (shortcuts need an active window).
-    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QApplication::setActiveWindow(form_.get());
-        QTest::keyClick(form_.get(), static_cast<Qt::Key>(key), mods);
-    }
-
     // Presses OK in the next modal dialog once it is shown.
     static void AcceptDialogSoon(bool ok = true, int tries = 200)
     {
@@ -113,13 +87,6 @@ protected:
     {
         return std::find(hub.BoundDevices.begin(), hub.BoundDevices.end(), d) != hub.BoundDevices.end();
     }
-
-    static QPoint Centre(const TDevice& d) { return QPoint(d.Left + d.Width / 2, d.Top + d.Height / 2); }
-
-    test::TestClock clock_;
-    std::unique_ptr<TAppCore> core_;
-    std::unique_ptr<TTamrixMainForm> form_;
-    TEditCommands* edit_ = nullptr;
 };
 
 TEST_F(MapEditing, DrawTwoDevicesAndALineSaveAndReopen)
@@ -503,14 +470,9 @@ TEST_F(MapEditing, LockConstantsAreReadFromTheSettings)
                         "[Config]\nPingPeriod=600\nPingTimeOut=1\nMinimizeOnClose=0\nShowTrayIcon=0\n"
                         "[Lock]\nLocked=1\nUnlock=0\nMode=1\nExponent=0003\n"
                         "Modulus=80000000000000000000000000000000\nPassword=" + digest.toHex() + "\n");
-    form_.reset();
-    core_->Release();
+    StopProgram();
     ErrorList().TakeErrors();
-    core_ = std::make_unique<TAppCore>(clock_);
-    core_->Start({});
-    form_ = std::make_unique<TTamrixMainForm>(*core_, false);
-    form_->InitMinimizedState(true);
-    edit_ = form_->EditCommands();
+    StartProgram();
     const QStringList errors = ErrorList().TakeErrors();
     EXPECT_EQ(errors.filter(QStringLiteral("Modulus")).size(), 1) << errors.join(QStringLiteral("; ")).toStdString();
     EXPECT_EQ(Config().Lock.Exponent, QStringLiteral("3"));

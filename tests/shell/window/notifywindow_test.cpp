@@ -18,6 +18,7 @@
 #include "shell/window/windownotify.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
@@ -32,10 +33,21 @@ namespace {
 
 QRect Screen() { return QGuiApplication::primaryScreen()->geometry(); }
 
+// The rules this test writes stay out of later programs of the
+// same test process.
+struct RemoveWhenDone {
+    ~RemoveWhenDone()
+    {
+        for (const char* file : {"Notification.ini", "Notification.log"})
+            QFile::remove(test::Home() + QString::fromLatin1(file));
+    }
+};
+
 } // namespace
 
 TEST(NotifyWindow, DeviceGoingDownShowsTheMessageBeepsAndBlinks)
 {
+    RemoveWhenDone cleanup;
     ASSERT_TRUE(test::CopyProgramFiles(test::Home()));
     auto listening = std::make_unique<QTcpServer>();
     ASSERT_TRUE(listening->listen(QHostAddress::LocalHost, 0));

@@ -2,6 +2,7 @@
 // the demo map: OK changes the map and its saved file, Cancel nothing, and
 // a map out of edit mode shows them view-only.
 
+#include "tests/shell/window/editwindowfixture.h"
 #include "tests/shell/window/programhome.h"
 #include "tests/support/scriptedquestions.h"
 #include "tests/support/testclock.h"
@@ -41,26 +42,14 @@ using namespace corvix;
 
 namespace {
 
-class ObjectDialogs : public ::testing::Test {
+class ObjectDialogs : public test::MainWindowTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(test::CopyProgramFiles(test::Home()));
-        test::WriteHomeFile(QStringLiteral("Corvix.ini"),
-                            "[Config]\nPingPeriod=600\nPingTimeOut=1\nMinimizeOnClose=0\nShowTrayIcon=0\n");
-        core_ = std::make_unique<TAppCore>(clock_);
-        core_->Start({});
-        form_ = std::make_unique<TTamrixMainForm>(*core_, false);
-        form_->InitMinimizedState(true);
+        MainWindowTest::SetUp();
         map_ = CurrentMap();
         ASSERT_NE(map_, nullptr);
         map_->EditMode = true;
-    }
-
-    void TearDown() override
-    {
-        form_.reset();
-        core_->Release();
     }
 
     // Selects only this object of the shown map.
@@ -103,9 +92,6 @@ protected:
 
     static void Click(QWidget& dialog, const char* button) { dialog.findChild<QPushButton*>(button)->click(); }
 
-    test::TestClock clock_;
-    std::unique_ptr<TAppCore> core_;
-    std::unique_ptr<TTamrixMainForm> form_;
     test::ScriptedQuestions questions_;
     TMap* map_ = nullptr;
 };
