@@ -31,15 +31,17 @@ namespace corvix::test {
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    // No cycle runs by itself (the clock stands still anyway), closing
-    // closes, no tray icon.
-    static constexpr const char* Settings =
-        "[Config]\nPingPeriod=600\nPingTimeOut=1\nMinimizeOnClose=0\nShowTrayIcon=0\n";
+    // No cycle runs by itself (the clock stands still anyway), checks end
+    // within a second, closing closes, no tray icon.
+    virtual QByteArray Settings() const
+    {
+        return "[Config]\nPingPeriod=600\nPingTimeOut=1\nMinimizeOnClose=0\nShowTrayIcon=0\n";
+    }
 
     void SetUp() override
     {
         ASSERT_TRUE(CopyProgramFiles(Home()));
-        WriteHomeFile(QStringLiteral("Corvix.ini"), Settings);
+        WriteHomeFile(QStringLiteral("Corvix.ini"), Settings());
         StartProgram();
         ASSERT_NE(CurrentMap(), nullptr);
     }
@@ -112,9 +114,12 @@ protected:
     TEditCommands* edit_ = nullptr;
 };
 
-// The same with nothing selected and every question answered by script.
+// The same with the usual check time-out (the first check's states are part
+// of the pictures tests take), nothing selected and every question answered
+// by script.
 class EditWindow : public MainWindowTest {
 protected:
+    QByteArray Settings() const override { return "[Config]\nPingPeriod=999\nMinimizeOnClose=0\n"; }
     void SetUp() override
     {
         MainWindowTest::SetUp();
