@@ -113,9 +113,11 @@ protected:
 
 TEST_F(Export, EveryFormatShowsTheMap)
 {
-    // The states the first check sets are part of the picture: wait for them.
-    test::WaitUntil([&] { return core_->Monitor().PingCount() == 0; });
+    // The states the first check sets are part of the picture: wait for them,
+    // and hold the animated pictures still so every export draws the same frame.
+    test::WaitUntil([&] { return core_->Monitor().LastPingMs() >= 0 && core_->Monitor().PingCount() == 0; });
     test::ProcessEventsFor(100);
+    form_->MapView()->SetAnimationBlocked(true);
     const QImage expected = Expected();
     ASSERT_FALSE(expected.isNull());
     QImage blank(expected.size(), QImage::Format_RGB32);
