@@ -4,6 +4,7 @@
 #include "discovery/wizardinquiry.h"
 #include "monitor/addresscachelookup.h"
 #include "monitor/ipstatus.h"
+#include "monitor/localaddress.h"
 
 #include <netinet/in.h>
 
@@ -55,6 +56,8 @@ void RunTrace(TTraceRoute::TRun& run, const TTraceRouteOptions& options)
                  kTraceGreen);
     header.Header = true;
     header.HostName = options.Target;
+    const TLocalHost local = GetLocalHostNameAndIPAddress();
+    header.DeviceAddresses = QStringList{local.IP, local.Name};
     deliver(std::move(header));
     if (run.Stopped())
         return;
@@ -87,6 +90,7 @@ void RunTrace(TTraceRoute::TRun& run, const TTraceRouteOptions& options)
         line.LineText = TraceHopLine(hop, reply.RoundTripTime, line.IPText, line.HostName);
         line.Color = kTraceYellow;
         line.HopNumber = hop;
+        line.DeviceAddresses = QStringList{line.IPText, line.HostName};
         deliver(std::move(line));
         // A router that answers unreachable (or another ICMP error) ends the
         // trace: later requests would only meet the same answer.

@@ -6,12 +6,11 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 namespace corvix {
-
-class TDevice;
 
 // Line colours of a trace.
 inline constexpr TColor kTraceGreen = 0x00FF00;  // header and completion
@@ -26,10 +25,10 @@ struct TTraceRouteData {
     TColor Color = kTraceRed;
     int HopNumber = 0; // 1..255 for a hop line (also a hop that answered unreachable)
     bool Header = false;
-    // Filled on the main thread: the map device of this hop and, when one of
-    // its extra addresses matched, that address's index.
-    TDevice* Device = nullptr;
-    int AddressIndex = -1;
+    // The texts that name this line's map device: for a hop its address and
+    // name, for the header this computer's address and name (found on the
+    // worker, in the network the trace runs in); empty for other lines.
+    QStringList DeviceAddresses;
 };
 
 struct TTraceRouteOptions {

@@ -1,6 +1,7 @@
 #include "shell/window/mainform.h"
 #include "shell/window/findcommand.h"
 #include "shell/window/scanform.h"
+#include "shell/window/traceroutecommand.h"
 #include "shell/window/wizardform.h"
 #include "shell/window/modalscope.h"
 #include "shell/window/customizeform.h"
@@ -206,6 +207,14 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
     });
     if (QMenu* devicePopup = editCommands_->Popup(TEditPopup::Device))
         notifyCommands_->AddToDevicePopup(*devicePopup, [this] { return editCommands_->TargetDevice(); });
+    traceRoute_ = new TTraceRouteCommand(*this, core_.Clock(),
+                                         {[this] { return MapView(); }, [this] { return !NotReady(); },
+                                          [this] { return editCommands_->TargetDevice(); }});
+    if (QMenu* devicePopup = editCommands_->Popup(TEditPopup::Device))
+        traceRoute_->AddToDevicePopup(*devicePopup);
+    if (QMenu* monitoring = findChild<QMenu*>(QStringLiteral("menuMonitoring")))
+        monitoring->insertAction(actSuspendPing_, traceRoute_->Action());
+    connect(mapPanel_, &TMapPanel::MapSelected, traceRoute_, &TTraceRouteCommand::UpdateTraceRouteDevices);
     editCommands_->SetSelectLineNode(findChild<QAction*>(QStringLiteral("actSelectLineNode")),
                                      [this] { objectCommands_->SelectLineNode(); });
     // The tool bars take the commands above by name.
@@ -617,6 +626,8 @@ void TTamrixMainForm::ShowAppMainForm()
         activateWindow();
         timerCheck_->Start(CheckIntervalMs);
         TimerCheckTimer();
+        if (traceRoute_)
+            traceRoute_->UpdateTraceRouteTimer();
         core_.Monitor().PingTotally();
         if (!pendingNewVersion_.isEmpty()) {
             const QString line = std::exchange(pendingNewVersion_, QString());
@@ -745,6 +756,8 @@ void TTamrixMainForm::UpdateActionsState()
     actPing_->setEnabled(!NotReady() && core_.Monitor().PingCount() == 0);
     actBack_->setEnabled(CanGoUpOneMap());
     menuReopen_->setEnabled(MapsHistory().Count() > 0);
+    if (traceRoute_)
+        traceRoute_->UpdateState();
 }
 
 void TTamrixMainForm::RebuildReopenMenu()
