@@ -189,9 +189,12 @@ void TTraceRouteCommand::TraceAddress(const QString& target)
     Checkpoint("M.TTMF.TraceAddress");
     if (hooks_.Ready && !hooks_.Ready())
         return;
+    if (!shown_) {
+        panel_->show();
+        form_.resizeDocks({panel_}, {150}, Qt::Vertical); // the map keeps most of the window
+    }
     shown_ = true;
     ClearTraceRoute();
-    panel_->show();
     target_ = target;
     const TConfig& config = Config();
     TTraceRouteOptions options;
