@@ -166,3 +166,34 @@ INSTANTIATE_TEST_SUITE_P(Transports, TraceRouteChain,
                          });
 
 } // namespace
+
+namespace {
+
+// No echo socket at all (ping sockets are not allowed in a fresh namespace
+// and the datagram transport is asked for): one red line, then the end.
+TEST(TraceRouteTransport, NoEchoSocketIsOneRedLine)
+{
+    QString reason;
+    if (!test::NetNamespaces::Available(&reason))
+        GTEST_SKIP() << "needs a namespace without ping sockets: " << reason.toStdString();
+    test::NetNamespaces net;
+    const QString bare = net.Add("bare");
+    ASSERT_FALSE(bare.isEmpty()) << net.LastError().toStdString();
+    TTraceRoute trace;
+    auto c = Collect(trace);
+    {
+        test::EnteredNamespace inside(bare);
+        ASSERT_TRUE(inside.Entered());
+        TTraceRouteOptions options;
+        options.Target = "127.0.0.1";
+        options.Transport = TIcmpTransport::Datagram;
+        trace.Start(options);
+    }
+    ASSERT_TRUE(test::WaitUntil([&] { return c->Finished > 0; }));
+    ASSERT_EQ(c->Lines.size(), 2u);
+    EXPECT_TRUE(c->Lines[0].Header);
+    EXPECT_EQ(c->Lines[1].LineText, "Unable to get ping handle");
+    EXPECT_EQ(c->Lines[1].Color, kTraceRed);
+}
+
+} // namespace
