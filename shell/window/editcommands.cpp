@@ -168,6 +168,7 @@ TEditCommands::TEditCommands(TTamrixMainForm& form) : QObject(&form), form_(form
         popupViewMap_->addAction(ping);
     popupViewMap_->addAction(actSelectAll);
     popupDevice_ = popup("pmDevice");
+    popupExtraAddress_ = popup("pmExtraAddress"); // its items come from the commands that act on an address
     popupDevice_->addActions({actOpenDevice, actConfigDevice, actCopyDeviceAddress});
     popupDevice_->addMenu(menuDeviceType_);
     popupDevice_->addAction(actBind);
@@ -268,7 +269,7 @@ QMenu* TEditCommands::Popup(TEditPopup kind) const
     case TEditPopup::Label: return popupLabel_;
     case TEditPopup::Map: return popupMap_;
     case TEditPopup::ViewMap: return popupViewMap_;
-    case TEditPopup::ExtraAddress: break;
+    case TEditPopup::ExtraAddress: return popupExtraAddress_;
     }
     return nullptr;
 }
@@ -323,7 +324,7 @@ void TEditCommands::UpdateState()
 void TEditCommands::ShowPopup(TEditPopup kind, QPoint globalPos)
 {
     QMenu* menu = Popup(kind);
-    if (!menu)
+    if (!menu || menu->isEmpty())
         return;
     UpdateState();
     TMapEditor& editor = controller_->Editor();
@@ -381,6 +382,11 @@ void TEditCommands::FillTypeMenu(QMenu& menu, bool addDevice)
             connect(item, &QAction::triggered, this, [this, id] { SetDeviceType(id); });
         }
     }
+}
+
+int TEditCommands::TargetExtraAddress()
+{
+    return fromPopup_ ? controller_->Editor().Found().ExtraAddress : -1;
 }
 
 TDevice* TEditCommands::TargetDevice()

@@ -57,6 +57,8 @@ public:
     // The device a command acts on: the one found under the pointer for a
     // popup command, else the first selected one.
     TDevice* TargetDevice();
+    // The extra address under the pointer for a popup command, else -1.
+    int TargetExtraAddress();
 
     // Commands (also reachable through their actions).
     void SwitchEditMode();
@@ -94,6 +96,7 @@ private:
     QMenu* popupMap_ = nullptr;
     QMenu* popupViewMap_ = nullptr;
     QMenu* popupDevice_ = nullptr;
+    QMenu* popupExtraAddress_ = nullptr;
     QMenu* popupLine_ = nullptr;
     QMenu* popupLabel_ = nullptr;
     QMenu* lastPopup_ = nullptr;

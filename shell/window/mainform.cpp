@@ -209,9 +209,12 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
         notifyCommands_->AddToDevicePopup(*devicePopup, [this] { return editCommands_->TargetDevice(); });
     traceRoute_ = new TTraceRouteCommand(*this, core_.Clock(),
                                          {[this] { return MapView(); }, [this] { return !NotReady(); },
-                                          [this] { return editCommands_->TargetDevice(); }});
+                                          [this] { return editCommands_->TargetDevice(); },
+                                          [this] { return editCommands_->TargetExtraAddress(); }});
     if (QMenu* devicePopup = editCommands_->Popup(TEditPopup::Device))
         traceRoute_->AddToDevicePopup(*devicePopup);
+    if (QMenu* extraPopup = editCommands_->Popup(TEditPopup::ExtraAddress))
+        traceRoute_->AddToExtraAddressPopup(*extraPopup);
     if (QMenu* monitoring = findChild<QMenu*>(QStringLiteral("menuMonitoring")))
         monitoring->insertAction(actSuspendPing_, traceRoute_->Action());
     connect(mapPanel_, &TMapPanel::MapSelected, traceRoute_, &TTraceRouteCommand::UpdateTraceRouteDevices);

@@ -164,6 +164,20 @@ void TTraceRouteCommand::AddToDevicePopup(QMenu& popup)
     });
 }
 
+void TTraceRouteCommand::AddToExtraAddressPopup(QMenu& popup)
+{
+    auto* item = popup.addAction(QStringLiteral("&TraceRoute"));
+    item->setObjectName(QStringLiteral("menuTraceRoute2"));
+    item->setStatusTip(QStringLiteral(
+        "Traces the selected address to obtain the list of gateways between the local computer and the device"));
+    connect(item, &QAction::triggered, this, [this] {
+        TDevice* device = hooks_.PopupTarget ? hooks_.PopupTarget() : nullptr;
+        const int extra = hooks_.PopupExtraAddress ? hooks_.PopupExtraAddress() : -1;
+        if (device && extra >= 0)
+            TraceDevice(*device, extra);
+    });
+}
+
 void TTraceRouteCommand::UpdateState()
 {
     const TMap* map = CurrentMap();

@@ -37,6 +37,7 @@ public:
         std::function<TMapView*()> View;
         std::function<bool()> Ready;                // false while starting or closing
         std::function<TDevice*()> PopupTarget;      // the device the popup was opened on
+        std::function<int()> PopupExtraAddress;     // its extra address under the pointer, or -1
     };
     TTraceRouteCommand(QMainWindow& form, IClock& clock, THooks hooks);
     ~TTraceRouteCommand() override;
@@ -44,6 +45,8 @@ public:
     QAction* Action() const { return actTraceRoute_; }
     // "menuTraceRoute1" in the device popup.
     void AddToDevicePopup(QMenu& popup);
+    // "menuTraceRoute2" in the popup of an extra-address mark: traces that address.
+    void AddToExtraAddressPopup(QMenu& popup);
     // Enables the command for exactly one selected, checkable device.
     void UpdateState();
 

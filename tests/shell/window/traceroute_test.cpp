@@ -24,6 +24,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QMenu>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,33 @@ TEST_F(TraceRouteWindow, RepeatWaitsForTheTraceToEnd)
     ASSERT_TRUE(test::WaitUntil([&] { return Complete(); })) << Lines().join('\n').toStdString();
     EXPECT_EQ(List()->item(2)->text(), " 2     * ms  Request timed out");
     EXPECT_EQ(LoggedTraces(), 1);
+}
+
+// A right click on an extra-address mark traces that address; the last
+// arrow ends at the mark.
+TEST_F(TraceRouteWindow, ExtraAddressMarkTracesThatAddress)
+{
+    Open(false);
+    TDevice* target = CurrentMap()->Devices.FindById(3);
+    target->Address = "10.81.99.99"; // its main address is not on the route
+    auto extra = std::make_unique<TAddress>();
+    extra->Address = "10.81.3.2";
+    extra->X = 40;
+    extra->Y = 0;
+    target->ExtraAddresses.Add(std::move(extra));
+    form_->MapView()->RepaintDeviceWindow();
+    test::ProcessEventsFor(100);
+    const QPoint mark(target->Left + 40 + 2, target->Top + 2); // the mark's point on the route
+    QTest::mouseClick(form_->MapView()->Canvas(), Qt::RightButton, {},
+                      form_->MapView()->ToCanvas(QPoint(target->Left + 40 + 3, target->Top + 3)));
+    ASSERT_EQ(form_->EditCommands()->LastPopup(), form_->EditCommands()->Popup(TEditPopup::ExtraAddress));
+    QAction* item = form_->EditCommands()->LastPopup()->findChild<QAction*>("menuTraceRoute2");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    ASSERT_TRUE(test::WaitUntil([&] { return Complete(); })) << Lines().join('\n').toStdString();
+    EXPECT_EQ(List()->item(0)->text(), "Tracing route to 10.81.3.2 [10.81.3.2]");
+    const QImage painted = Painted();
+    EXPECT_EQ(painted.pixel((Centre(2) + mark) / 2), qRgb(255, 0, 0));
 }
 
 } // namespace
