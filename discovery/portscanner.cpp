@@ -1,6 +1,7 @@
 #include "discovery/portscanner.h"
 
 #include "core/checkpoint.h"
+#include "discovery/detachedrun.h"
 
 #include <QMetaObject>
 
@@ -16,45 +17,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <thread>
 
 namespace corvix {
-
-struct TPortScanner::TRun {
-    std::atomic<bool> Stop{false};
-    std::mutex Lock;
-    TPortScanner* Owner = nullptr; // cleared under Lock when the scan ends for the owner
-
-    quint64 Generation = 0;
-
-    // Queued to the owner; a call whose owner is gone by then is dropped by Qt.
-    void Post(int index, TProbeOutcome outcome)
-    {
-        std::lock_guard guard(Lock);
-        if (!Owner || Stop.load())
-            return;
-        TPortScanner* owner = Owner;
-        QMetaObject::invokeMethod(
-            owner, [owner, generation = Generation, index, outcome] { owner->Deliver(generation, index, outcome); },
-            Qt::QueuedConnection);
-    }
-    void PostEnd()
-    {
-        std::lock_guard guard(Lock);
-        if (!Owner || Stop.load())
-            return;
-        TPortScanner* owner = Owner;
-        QMetaObject::invokeMethod(
-            owner, [owner, generation = Generation] { owner->DeliverEnd(generation); }, Qt::QueuedConnection);
-    }
-    void Detach()
-    {
-        Stop.store(true);
-        std::lock_guard guard(Lock);
-        Owner = nullptr;
-    }
-};
 
 namespace {
 
@@ -146,23 +113,23 @@ void ClosePending(std::vector<TPending>& pending)
     pending.clear();
 }
 
-void RunScan(const std::shared_ptr<TPortScanner::TRun>& run, const std::vector<TScanTarget>& targets,
-             const TScanOptions& options)
+void RunScan(const TPortScanner::TRun& run, const std::vector<TScanTarget>& targets, const TScanOptions& options,
+             const std::function<void(int, TProbeOutcome)>& post)
 {
     const auto maxInFlight = static_cast<std::size_t>(std::max(1, options.MaxInFlight));
     const auto timeout = std::chrono::milliseconds(std::max(1, options.ConnectTimeoutMs));
     std::vector<TPending> pending;
     std::vector<pollfd> fds;
     std::size_t next = 0;
-    while (!run->Stop.load()) {
+    while (!run.Stopped()) {
         // Start attempts until the bound is reached or descriptors run out.
-        while (pending.size() < maxInFlight && next < targets.size() && !run->Stop.load()) {
+        while (pending.size() < maxInFlight && next < targets.size() && !run.Stopped()) {
             const int index = static_cast<int>(next);
             const TScanTarget& target = targets[next];
             TAddress address;
             if (!Resolve(target.Host, target.Port, address)) {
                 ++next;
-                run->Post(index, TProbeOutcome::Unresolved);
+                post(index, TProbeOutcome::Unresolved);
                 continue;
             }
             const int fd = ::socket(address.Storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -173,18 +140,18 @@ void RunScan(const std::shared_ptr<TPortScanner::TRun>& run, const std::vector<T
                     if (!pending.empty())
                         break;
                     ++next;
-                    run->Post(index, TProbeOutcome::NoDescriptors);
+                    post(index, TProbeOutcome::NoDescriptors);
                     continue;
                 }
                 ++next;
-                run->Post(index, TProbeOutcome::Failed);
+                post(index, TProbeOutcome::Failed);
                 continue;
             }
             ++next;
             if (::connect(fd, reinterpret_cast<const sockaddr*>(&address.Storage), address.Length) == 0) {
                 // Loopback and some stacks connect at once: that is an open port.
                 ::close(fd);
-                run->Post(index, TProbeOutcome::Open);
+                post(index, TProbeOutcome::Open);
                 continue;
             }
             const int error = errno;
@@ -193,7 +160,7 @@ void RunScan(const std::shared_ptr<TPortScanner::TRun>& run, const std::vector<T
                 continue;
             }
             ::close(fd);
-            run->Post(index, OutcomeOfError(error));
+            post(index, OutcomeOfError(error));
         }
         if (pending.empty()) {
             if (next >= targets.size())
@@ -222,10 +189,10 @@ void RunScan(const std::shared_ptr<TPortScanner::TRun>& run, const std::vector<T
                 if (::getsockopt(p.Fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
                     error = errno;
                 ::close(p.Fd);
-                run->Post(p.Index, OutcomeOfError(error));
+                post(p.Index, OutcomeOfError(error));
             } else if (now >= p.Deadline) {
                 ::close(p.Fd);
-                run->Post(p.Index, TProbeOutcome::TimedOut);
+                post(p.Index, TProbeOutcome::TimedOut);
             } else {
                 still.push_back(p);
             }
@@ -233,7 +200,6 @@ void RunScan(const std::shared_ptr<TPortScanner::TRun>& run, const std::vector<T
         pending.swap(still);
     }
     ClosePending(pending);
-    run->PostEnd();
 }
 
 } // namespace
@@ -254,13 +220,14 @@ quint64 TPortScanner::Start(std::vector<TScanTarget> targets, TScanOptions optio
     Stop();
     ++generation_;
     running_ = true;
-    run_ = std::make_shared<TRun>();
-    run_->Owner = this;
-    run_->Generation = generation_;
     // Detached: the worker owns its share of the run and ends by itself once
     // stopped, so neither Stop nor the destructor waits for a name lookup.
-    std::thread([run = run_, targets = std::move(targets), options] { RunScan(run, targets, options); })
-        .detach();
+    run_ = TRun::Launch(this, [targets = std::move(targets), options](TRun& run) {
+        RunScan(run, targets, options, [&run](int index, TProbeOutcome outcome) {
+            run.Post([index, outcome](TPortScanner& owner) { owner.Deliver(index, outcome); });
+        });
+        run.Post([](TPortScanner& owner) { owner.DeliverEnd(); });
+    });
     return generation_;
 }
 
@@ -273,20 +240,17 @@ void TPortScanner::Stop()
     running_ = false;
 }
 
-void TPortScanner::Deliver(quint64 generation, int index, TProbeOutcome outcome)
+// Only the current scan's calls get here: an older run is detached.
+void TPortScanner::Deliver(int index, TProbeOutcome outcome)
 {
-    if (generation != generation_ || !running_)
-        return;
-    Q_EMIT ProbeFinished(generation, index, outcome);
+    Q_EMIT ProbeFinished(generation_, index, outcome);
 }
 
-void TPortScanner::DeliverEnd(quint64 generation)
+void TPortScanner::DeliverEnd()
 {
-    if (generation != generation_ || !running_)
-        return;
     running_ = false;
     run_.reset();
-    Q_EMIT Finished(generation);
+    Q_EMIT Finished(generation_);
 }
 
 QString ProbeOutcomeText(TProbeOutcome outcome)

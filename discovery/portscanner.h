@@ -1,5 +1,7 @@
 #pragma once
 
+#include "discovery/detachedrun.h"
+
 #include <QObject>
 #include <QString>
 
@@ -44,7 +46,7 @@ public:
     bool IsRunning() const { return running_; }
     quint64 Generation() const { return generation_; }
 
-    struct TRun; // what a worker shares with the scanner
+    using TRun = TDetachedRun<TPortScanner>; // what a worker shares with the scanner
 
 Q_SIGNALS:
     void ProbeFinished(quint64 generation, int index, corvix::TProbeOutcome outcome);
@@ -52,8 +54,8 @@ Q_SIGNALS:
     void Finished(quint64 generation);
 
 private:
-    void Deliver(quint64 generation, int index, TProbeOutcome outcome);
-    void DeliverEnd(quint64 generation);
+    void Deliver(int index, TProbeOutcome outcome);
+    void DeliverEnd();
 
     quint64 generation_ = 0;
     bool running_ = false;

@@ -5,10 +5,6 @@
 
 #include <QMetaObject>
 
-#include <atomic>
-#include <functional>
-#include <mutex>
-#include <thread>
 
 namespace corvix {
 
@@ -23,35 +19,6 @@ QString CleanHostName(const QString& name)
     return clean.trimmed();
 }
 
-struct TWizardInquiry::TRun {
-    std::atomic<bool> Stop{false};
-    std::mutex Lock;
-    TWizardInquiry* Owner = nullptr;
-    quint64 Generation = 0;
-
-    // Runs call on the main thread unless this walk has ended for its owner.
-    void Post(std::function<void(TWizardInquiry&)> call)
-    {
-        std::lock_guard guard(Lock);
-        if (!Owner || Stop.load())
-            return;
-        TWizardInquiry* owner = Owner;
-        QMetaObject::invokeMethod(
-            owner,
-            [owner, generation = Generation, call = std::move(call)] {
-                if (owner->running_ && owner->generation_ == generation)
-                    call(*owner);
-            },
-            Qt::QueuedConnection);
-    }
-    void Detach()
-    {
-        Stop.store(true);
-        std::lock_guard guard(Lock);
-        Owner = nullptr;
-    }
-};
-
 TWizardInquiry::TWizardInquiry(QObject* parent) : QObject(parent) {}
 
 TWizardInquiry::~TWizardInquiry()
@@ -65,25 +32,22 @@ quint64 TWizardInquiry::Start(const TIpRange& range, int timeOutMs)
     Stop();
     ++generation_;
     running_ = true;
-    run_ = std::make_shared<TRun>();
-    run_->Owner = this;
-    run_->Generation = generation_;
-    std::thread([run = run_, range, timeOutMs] {
+    run_ = TRun::Launch(this, [range, timeOutMs](TRun& run) {
         const std::uint64_t count = range.Count();
-        for (std::uint64_t i = 0; i < count && !run->Stop.load(); ++i) {
+        for (std::uint64_t i = 0; i < count && !run.Stopped(); ++i) {
             const QString address = TIpRange::ToText(range.At(i));
-            run->Post([address](TWizardInquiry& o) { Q_EMIT o.Looking(address); });
+            run.Post([address](TWizardInquiry& o) { Q_EMIT o.Looking(address); });
             const QString name = CleanHostName(ReverseLookup(address, timeOutMs));
             if (!name.isEmpty())
-                run->Post([address, name](TWizardInquiry& o) { Q_EMIT o.Found(address, name); });
-            run->Post([done = i + 1](TWizardInquiry& o) { Q_EMIT o.Progress(done); });
+                run.Post([address, name](TWizardInquiry& o) { Q_EMIT o.Found(address, name); });
+            run.Post([done = i + 1](TWizardInquiry& o) { Q_EMIT o.Progress(done); });
         }
-        run->Post([](TWizardInquiry& o) {
+        run.Post([](TWizardInquiry& o) {
             o.running_ = false;
             o.run_.reset();
             Q_EMIT o.Finished();
         });
-    }).detach();
+    });
     return generation_;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "discovery/detachedrun.h"
 #include "discovery/wizardrange.h"
 
 #include <QObject>
@@ -27,7 +28,7 @@ public:
     void Stop();
     bool IsRunning() const { return running_; }
 
-    struct TRun;
+    using TRun = TDetachedRun<TWizardInquiry>;
 
 Q_SIGNALS:
     void Looking(const QString& address);

@@ -192,6 +192,7 @@ TEditCommands::TEditCommands(TTamrixMainForm& form) : QObject(&form), form_(form
     popupViewMap_->addSeparator();
     popupViewMap_->addAction(actAppearance);
     popupDevice_ = popup("pmDevice");
+    popupExtraAddress_ = popup("pmExtraAddress"); // its items come from the commands that act on an address
     popupDevice_->addActions({actOpenDevice, actConfigDevice, actCopyDeviceAddress});
     popupDevice_->addMenu(menuDeviceType_);
     popupDevice_->addAction(actBind);
@@ -297,7 +298,7 @@ QMenu* TEditCommands::Popup(TEditPopup kind) const
     case TEditPopup::Label: return popupLabel_;
     case TEditPopup::Map: return popupMap_;
     case TEditPopup::ViewMap: return popupViewMap_;
-    case TEditPopup::ExtraAddress: break;
+    case TEditPopup::ExtraAddress: return popupExtraAddress_;
     }
     return nullptr;
 }
@@ -352,7 +353,7 @@ void TEditCommands::UpdateState()
 void TEditCommands::ShowPopup(TEditPopup kind, QPoint globalPos)
 {
     QMenu* menu = Popup(kind);
-    if (!menu)
+    if (!menu || menu->isEmpty())
         return;
     UpdateState();
     TMapEditor& editor = controller_->Editor();
@@ -441,6 +442,11 @@ TEditorHit TEditCommands::TargetLine() const
     hit.Line = found.Line;
     hit.Node = found.Line ? found.Node : -1;
     return hit;
+}
+
+int TEditCommands::TargetExtraAddress()
+{
+    return fromPopup_ ? controller_->Editor().Found().ExtraAddress : -1;
 }
 
 TDevice* TEditCommands::TargetDevice()

@@ -64,6 +64,8 @@ public:
     // The line (and node) under the pointer when a popup command runs;
     // empty outside a popup.
     TEditorHit TargetLine() const;
+    // The extra address under the pointer for a popup command, else -1.
+    int TargetExtraAddress();
 
     // Commands (also reachable through their actions).
     void SwitchEditMode();
@@ -102,6 +104,7 @@ private:
     QMenu* popupMap_ = nullptr;
     QMenu* popupViewMap_ = nullptr;
     QMenu* popupDevice_ = nullptr;
+    QMenu* popupExtraAddress_ = nullptr;
     QMenu* popupLine_ = nullptr;
     QMenu* popupLabel_ = nullptr;
     QMenu* lastPopup_ = nullptr;

@@ -4,6 +4,7 @@
 #include "shell/window/showhints.h"
 #include "shell/window/editcontroller.h"
 #include "shell/window/extcmdmenu.h"
+#include "shell/window/traceroutecommand.h"
 #include "shell/window/wizardform.h"
 #include "shell/window/modalscope.h"
 #include "shell/window/customizeform.h"
@@ -222,6 +223,17 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
         const TEditorHit hit = editCommands_->TargetLine();
         return std::pair{hit.Line, hit.Node};
     });
+    traceRoute_ = new TTraceRouteCommand(*this, core_.Clock(),
+                                         {[this] { return MapView(); }, [this] { return !NotReady(); },
+                                          [this] { return editCommands_->TargetDevice(); },
+                                          [this] { return editCommands_->TargetExtraAddress(); }});
+    if (QMenu* devicePopup = editCommands_->Popup(TEditPopup::Device))
+        traceRoute_->AddToDevicePopup(*devicePopup);
+    if (QMenu* extraPopup = editCommands_->Popup(TEditPopup::ExtraAddress))
+        traceRoute_->AddToExtraAddressPopup(*extraPopup);
+    if (QMenu* monitoring = findChild<QMenu*>(QStringLiteral("menuMonitoring")))
+        monitoring->insertAction(actSuspendPing_, traceRoute_->Action());
+    connect(mapPanel_, &TMapPanel::MapSelected, traceRoute_, &TTraceRouteCommand::UpdateTraceRouteDevices);
     editCommands_->SetSelectLineNode(findChild<QAction*>(QStringLiteral("actSelectLineNode")),
                                      [this] { objectCommands_->SelectLineNode(); });
     // The tool bars take the commands above by name.
@@ -635,6 +647,8 @@ void TTamrixMainForm::ShowAppMainForm()
         activateWindow();
         timerCheck_->Start(CheckIntervalMs);
         TimerCheckTimer();
+        if (traceRoute_)
+            traceRoute_->UpdateTraceRouteTimer();
         core_.Monitor().PingTotally();
         if (!pendingNewVersion_.isEmpty()) {
             const QString line = std::exchange(pendingNewVersion_, QString());
@@ -763,6 +777,8 @@ void TTamrixMainForm::UpdateActionsState()
     actPing_->setEnabled(!NotReady() && core_.Monitor().PingCount() == 0);
     actBack_->setEnabled(CanGoUpOneMap());
     menuReopen_->setEnabled(MapsHistory().Count() > 0);
+    if (traceRoute_)
+        traceRoute_->UpdateState();
 }
 
 void TTamrixMainForm::RebuildReopenMenu()

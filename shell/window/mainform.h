@@ -27,6 +27,7 @@ class IClockTimer;
 class TAppCore;
 class TEditCommands;
 class TToolBars;
+class TTraceRouteCommand;
 class TMap;
 class TMapPanel;
 class TMapDownloads;
@@ -119,6 +120,7 @@ public:
     // Runs a modal dialog of the window (requests from outside wait for it).
     bool RunModal(const std::function<bool()>& dialog);
     TNotifyCommands* NotifyCommands() const { return notifyCommands_; }
+    TTraceRouteCommand* TraceRoute() const { return traceRoute_; }
 
     // The status bar refresh of the 500 ms timer.
     void TimerCheckTimer();
@@ -212,6 +214,7 @@ private:
     QMenu* menuReopen_ = nullptr;
     QMenu* popupReopen_ = nullptr; // the Open tool button's drop-down
     TNotifyCommands* notifyCommands_ = nullptr;
+    TTraceRouteCommand* traceRoute_ = nullptr; // child
     std::unique_ptr<IClockTimer> timerCheck_; // the status bar refresh
     // The checking animation of the tray icon: its frames (built for one
     // picture index at a time), the frame shown and its 200 ms timer.

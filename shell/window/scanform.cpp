@@ -5,11 +5,13 @@
 #include "core/strholder.h"
 #include "core/ui/formtranslator.h"
 #include "core/ui/lngwindows.h"
+#include "discovery/portimage.h"
 #include "discovery/portscanner.h"
 #include "map/map.h"
 #include "map/maps.h"
 #include "notify/commandline.h"
 #include "notify/programstart.h"
+#include "shell/window/porteditor.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -106,8 +108,12 @@ TScanForm::TScanForm(QWidget* parent) : QDialog(parent), scanner_(std::make_uniq
     auto* computersLayout = new QVBoxLayout(computers);
     computersLayout->addWidget(rbActive_);
     computersLayout->addWidget(rbAll_);
+    portEditor_ = new TPortEditor(*edPortsList_, ports_.Ports, optionsPage);
     auto* optionsLayout = new QVBoxLayout(optionsPage);
-    optionsLayout->addWidget(edPortsList_);
+    auto* portsRow = new QHBoxLayout;
+    portsRow->addWidget(edPortsList_, 1);
+    portsRow->addWidget(portEditor_, 1);
+    optionsLayout->addLayout(portsRow);
     optionsLayout->addWidget(computers);
     pages_->addTab(optionsPage, QStringLiteral("&Options"));
 
@@ -156,6 +162,8 @@ void TScanForm::FillPorts()
     if (edPortsList_->count() > 0)
         edPortsList_->setCurrentRow(0);
     (ports_.ScanAll ? rbAll_ : rbActive_)->setChecked(true);
+    if (portEditor_)
+        portEditor_->SelectPort();
 }
 
 void TScanForm::ApplyPortChecks()
@@ -206,6 +214,7 @@ void TScanForm::Scan()
     lbStatus_->setFont(font);
     lbStatus_->setStyleSheet({});
     lbStatus_->setText(GetItem(QStringLiteral("Scanning")));
+    FillImages();
     pbProgress_->setRange(0, static_cast<int>(probes_.size()));
     pbProgress_->setValue(0);
     UpdateCounts();
@@ -225,6 +234,8 @@ void TScanForm::OnProbe(quint64, int index, TProbeOutcome outcome)
         const TScanResult result = ScanResultFor(probe, port);
         auto* item = new QTreeWidgetItem(lvResults_, {result.Service, result.Computer, result.Command});
         item->setData(0, Qt::UserRole, index);
+        if (probe.PortIndex >= 0 && probe.PortIndex < int(images_.size()))
+            item->setIcon(0, images_[std::size_t(probe.PortIndex)]);
         ++found_;
     } else if (outcome == TProbeOutcome::NoDescriptors && !exhaustionReported_) {
         // Not a finding about the device: the program ran out of sockets.
@@ -233,6 +244,19 @@ void TScanForm::OnProbe(quint64, int index, TProbeOutcome outcome)
                      .arg(ProbeOutcomeText(outcome), probe.Address, QString::number(port.Port)));
     }
     IncProgressBar();
+}
+
+// The pictures of the ports taking part, read once per scan.
+void TScanForm::FillImages()
+{
+    images_.assign(ports_.Ports.size(), QIcon());
+    for (std::size_t i = 0; i < ports_.Ports.size(); ++i) {
+        TPortInfo& port = ports_.Ports[i];
+        const QImage image = port.Scan ? LoadPortImage(port.Image) : QImage();
+        port.ImageIndex = image.isNull() ? -1 : int(i);
+        if (!image.isNull())
+            images_[i] = QIcon(QPixmap::fromImage(image));
+    }
 }
 
 void TScanForm::IncProgressBar()

@@ -4,6 +4,7 @@
 #include "discovery/scanprobes.h"
 
 #include <QDialog>
+#include <QIcon>
 
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@ class QTreeWidgetItem;
 
 namespace corvix {
 
+class TPortEditor;
 class TPortScanner;
 
 // The network scan window: the scan page (results, progress, counts, Stop and
@@ -47,6 +49,7 @@ protected:
 private:
     void OnProbe(quint64 generation, int index, TProbeOutcome outcome);
     void IncProgressBar();
+    void FillImages();
     void UpdateCounts();
     void FillPorts();
     void ApplyPortChecks();
@@ -70,6 +73,8 @@ private:
     QListWidget* edPortsList_ = nullptr;
     QRadioButton* rbActive_ = nullptr;
     QRadioButton* rbAll_ = nullptr;
+    TPortEditor* portEditor_ = nullptr;
+    std::vector<QIcon> images_; // by port index
 };
 
 // "&Scan..." (scanNow) and "Scan &Options...": opens the scan window of the

@@ -34,34 +34,6 @@ namespace {
 constexpr int kAnswering = 60;
 constexpr int kSilent = 2;
 
-// The calling thread in another network namespace while it lives.
-class EnteredNamespace {
-public:
-    explicit EnteredNamespace(const QString& ns)
-    {
-        home_ = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
-        const QByteArray path = QStringLiteral("/var/run/netns/%1").arg(ns).toLocal8Bit();
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-        entered_ = home_ >= 0 && fd >= 0 && ::setns(fd, CLONE_NEWNET) == 0;
-        if (fd >= 0)
-            ::close(fd);
-    }
-    ~EnteredNamespace()
-    {
-        if (entered_)
-            ::setns(home_, CLONE_NEWNET);
-        if (home_ >= 0)
-            ::close(home_);
-    }
-    EnteredNamespace(const EnteredNamespace&) = delete;
-    EnteredNamespace& operator=(const EnteredNamespace&) = delete;
-    bool Entered() const { return entered_; }
-
-private:
-    int home_ = -1;
-    bool entered_ = false;
-};
-
 QByteArray Map(const QList<QByteArray>& addresses)
 {
     QByteArray map;
@@ -86,20 +58,6 @@ QList<QByteArray> LossyAddresses()
     return addresses;
 }
 
-bool Nft(const QString& ns, const QByteArray& rules, QString& error)
-{
-    QProcess nft;
-    nft.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("exec"), ns, QStringLiteral("nft"),
-                                     QStringLiteral("-f"), QStringLiteral("-")});
-    nft.write(rules);
-    nft.closeWriteChannel();
-    if (!nft.waitForFinished(10000) || nft.exitCode() != 0) {
-        error = QString::fromLocal8Bit(nft.readAllStandardError());
-        return false;
-    }
-    return true;
-}
-
 class LossyNetwork : public ::testing::Test {
 protected:
     void SetUp() override
@@ -107,8 +65,7 @@ protected:
         QString reason;
         if (!test::NetNamespaces::Available(&reason))
             GTEST_SKIP() << "a simulated network needs namespaces: " << reason.toStdString();
-        if (QStandardPaths::findExecutable(QStringLiteral("nft"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
-                .isEmpty())
+        if (!test::NetNamespaces::NftAvailable())
             GTEST_SKIP() << "nft (Debian package nftables) drops the replies of the simulated network";
         ns_ = net_.Add(QStringLiteral("lossy"));
         ASSERT_FALSE(ns_.isEmpty()) << net_.LastError().toStdString();
@@ -122,8 +79,7 @@ protected:
         ASSERT_TRUE(net_.Sysctl(ns_, QStringLiteral("net/ipv4/icmp_ratelimit"), QStringLiteral("0")));
         ASSERT_TRUE(net_.Sysctl(ns_, QStringLiteral("net/ipv6/icmp/ratelimit"), QStringLiteral("0")));
         // 5 % of the echo replies are lost; the silent prefixes never answer.
-        QString error;
-        ASSERT_TRUE(Nft(ns_,
+        ASSERT_TRUE(net_.Nft(ns_,
                         "table inet corvixloss {\n"
                         " chain out { type filter hook output priority 0;"
                         " icmp type echo-reply numgen random mod 100 < 5 drop;"
@@ -131,9 +87,8 @@ protected:
                         " chain in { type filter hook input priority 0;"
                         " ip daddr 10.79.1.0/24 icmp type echo-request drop;"
                         " ip6 daddr fd79:0:0:1::/64 icmpv6 type echo-request drop; }\n"
-                        "}\n",
-                        error))
-            << error.toStdString();
+                        "}\n"))
+            << net_.LastError().toStdString();
 
         QDir(test::Home()).removeRecursively();
         QDir().mkpath(test::Home());
@@ -153,7 +108,7 @@ protected:
                                     "[Config]\nPingPeriod=600\nPingTimeOut=1\nEchoRetries=" + retries +
                                         "\nMapFile=Maps\\Lossy.map\n[Device0]\nID=2\nName=Server\nPollMode=2\n"));
         if (!entered_)
-            entered_ = std::make_unique<EnteredNamespace>(ns_);
+            entered_ = std::make_unique<test::EnteredNamespace>(ns_);
         EXPECT_TRUE(entered_->Entered());
         core_ = std::make_unique<TAppCore>();
         core_->Start({});
@@ -171,7 +126,7 @@ protected:
 
     test::NetNamespaces net_;
     QString ns_;
-    std::unique_ptr<EnteredNamespace> entered_;
+    std::unique_ptr<test::EnteredNamespace> entered_;
     std::unique_ptr<TAppCore> core_;
 };
 

@@ -144,6 +144,45 @@ bool NetNamespaces::RunIn(const QString& ns, const std::function<void()>& fn)
     return entered;
 }
 
+bool NetNamespaces::NftAvailable()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("nft"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
+                .isEmpty();
+}
+
+bool NetNamespaces::Nft(const QString& ns, const QByteArray& rules)
+{
+    QProcess nft;
+    nft.setProcessChannelMode(QProcess::MergedChannels);
+    nft.start(IpProgram(), {QStringLiteral("netns"), QStringLiteral("exec"), ns, QStringLiteral("nft"),
+                            QStringLiteral("-f"), QStringLiteral("-")});
+    nft.write(rules);
+    nft.closeWriteChannel();
+    if (!nft.waitForFinished(kCommandTimeOutMs) || nft.exitCode() != 0) {
+        error_ = QStringLiteral("nft in %1: %2").arg(ns, QString::fromLocal8Bit(nft.readAll()).trimmed());
+        return false;
+    }
+    return true;
+}
+
+EnteredNamespace::EnteredNamespace(const QString& ns)
+{
+    home_ = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+    const QByteArray path = QStringLiteral("/var/run/netns/%1").arg(ns).toLocal8Bit();
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    entered_ = home_ >= 0 && fd >= 0 && ::setns(fd, CLONE_NEWNET) == 0;
+    if (fd >= 0)
+        ::close(fd);
+}
+
+EnteredNamespace::~EnteredNamespace()
+{
+    if (entered_)
+        ::setns(home_, CLONE_NEWNET);
+    if (home_ >= 0)
+        ::close(home_);
+}
+
 bool DropNetRawForThisThread()
 {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0}; // 0: this thread

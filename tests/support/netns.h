@@ -34,6 +34,10 @@ public:
     // Runs fn on a new thread that has entered the namespace; returns when it
     // has ended (false when the namespace could not be entered).
     bool RunIn(const QString& ns, const std::function<void()>& fn);
+    // Loads an nftables rule set into the namespace (`nft -f -`).
+    bool Nft(const QString& ns, const QByteArray& rules);
+    // Whether the nft program (Debian nftables) is installed.
+    static bool NftAvailable();
 
     const QString& LastError() const { return error_; }
 
@@ -43,6 +47,21 @@ private:
     QString prefix_;
     QStringList created_;
     QString error_;
+};
+
+// The calling thread in another network namespace while it lives; threads
+// it starts meanwhile inherit the namespace and keep it.
+class EnteredNamespace {
+public:
+    explicit EnteredNamespace(const QString& ns);
+    ~EnteredNamespace();
+    EnteredNamespace(const EnteredNamespace&) = delete;
+    EnteredNamespace& operator=(const EnteredNamespace&) = delete;
+    bool Entered() const { return entered_; }
+
+private:
+    int home_ = -1;
+    bool entered_ = false;
 };
 
 // Removes CAP_NET_RAW from the calling thread only (capabilities are per
