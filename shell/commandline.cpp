@@ -14,6 +14,7 @@ const QStringList& SlashSwitchNames()
     static const QStringList names{
         QStringLiteral("install"),     QStringLiteral("uninstall"), QStringLiteral("asservice"),
         QStringLiteral("silent"),      QStringLiteral("createsetup"), QStringLiteral("updatelng"),
+        QStringLiteral("install-desktop"),
     };
     return names;
 }
@@ -110,6 +111,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
             line.Show = true;
         } else if (IsSwitch(a, QLatin1StringView("install"))) {
             line.Install = true;
+        } else if (IsSwitch(a, QLatin1StringView("install-desktop"))) {
+            line.InstallDesktop = true;
         } else if (IsSwitch(a, QLatin1StringView("uninstall"))) {
             line.Uninstall = true;
         } else if (IsSwitch(a, QLatin1StringView("asservice"))) {
@@ -118,7 +121,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
             line.Silent = true;
         }
     }
-    if (line.Install && line.Uninstall)
+    if ((line.Install || line.InstallDesktop) && line.Uninstall)
         line.Error = QStringLiteral("Give either /install or /uninstall, not both.");
     return line;
 }
@@ -148,21 +151,27 @@ QString UsageText()
     return QStringLiteral(
         "Usage: Corvix [map file] [-show]\n"
         "       Corvix /install [/silent] | /uninstall [/silent]\n"
+        "       Corvix /install-desktop [/silent]\n"
         "       Corvix /asservice\n"
         "       Corvix /createsetup\n"
         "       Corvix /updatelng\n"
         "       Corvix [--json] [--param <number>] --send <message> [text]\n"
         "       Corvix [--json] --send api <command> [arguments]\n"
         "       Corvix [--json] --send address <address>\n"
-        "       Corvix --help\n"
+        "       Corvix --help | -h\n"
         "\n"
         "  map file      the map to open (\".map\" is added when the name has no extension);\n"
         "                with single instance on, a running Corvix opens it instead\n"
         "  -show         show the window at start even when set to start minimized\n"
         "  /install      install and enable Corvix as a systemd service (a user service,\n"
         "                or a system service when run as root)\n"
-        "  /uninstall    stop, disable and remove that service\n"
-        "  /silent       with /install or /uninstall: no confirmation message\n"
+        "  /install-desktop\n"
+        "                add Corvix to the desktop's applications for this user and make\n"
+        "                it the program that opens maps (*.map) from the file manager\n"
+        "  /uninstall    stop, disable and remove that service, and remove what\n"
+        "                /install-desktop added\n"
+        "  /silent       with /install, /install-desktop or /uninstall: no confirmation\n"
+        "                message\n"
         "  /asservice    run as the service (systemd starts it so)\n"
         "  /createsetup  build a setup kit in the program folder and end\n"
         "  /updatelng    update the language files to this version and end\n"
@@ -173,7 +182,9 @@ QString UsageText()
         "                standard error; exit status 0 when the answer is non-zero, 1 when\n"
         "                it is 0, 2 when no answer came\n"
         "  --json        with --send: print {\"result\": n, \"text\": \"...\"} (or\n"
-        "                {\"result\": null, \"error\": \"...\"}) on one line\n");
+        "                {\"result\": null, \"error\": \"...\"}) on one line\n"
+        "  --param       the number sent with the --send message (0 when not given)\n"
+        "  --help, -h    print this text and end\n");
 }
 
 } // namespace corvix

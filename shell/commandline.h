@@ -7,7 +7,8 @@ namespace corvix {
 
 // What the program was started for, read from its arguments (without the
 // program name).  Switch rules:
-//  - "install", "uninstall", "asservice", "silent": "/" or "-" before the
+//  - "install", "install-desktop", "uninstall", "asservice", "silent": "/"
+//    or "-" before the
 //    name, any letter case, anywhere on the line;
 //  - "-show": any letter case, as a whole argument;
 //  - "/createsetup", "/updatelng": any letter case, only as the single argument;
@@ -23,6 +24,7 @@ struct TCommandLine {
     bool Help = false;
     bool Show = false;
     bool Install = false;
+    bool InstallDesktop = false; // the desktop entry and the map file type
     bool Uninstall = false;
     bool AsService = false;
     bool Silent = false;

@@ -4,8 +4,10 @@
 #include "core/filenames.h"
 #include "core/strholder.h"
 #include "platform/localchannel.h"
+#include "platform/programfolder.h"
 #include "platform/sdnotify.h"
 #include "shell/commandline.h"
+#include "shell/desktopintegration.h"
 #include "shell/headlessinstance.h"
 #include "shell/sendcommand.h"
 #include "shell/serviceinstaller.h"
@@ -13,19 +15,60 @@
 #include "shell/singleinstance.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
 
 namespace corvix {
 namespace {
 
+TServiceResult Report(const TServiceResult& result, QTextStream& out, QTextStream& err, bool silent)
+{
+    if (!result.Ok)
+        err << "Corvix: " << result.Message << Qt::endl;
+    else if (!silent)
+        out << result.Message << Qt::endl;
+    return result;
+}
+
+// "/uninstall": the service and the desktop integration, each when it is
+// installed; an error only when neither is or a removal fails.
+int Uninstall(const TCommandLine& line, const TCommandRunner& runner, QTextStream& out, QTextStream& err)
+{
+    TServiceInstaller service(DefaultServicePlacement(), runner);
+    TDesktopIntegration desktop(UserDataHome(), runner);
+    const bool hasService = QFile::exists(service.UnitPath());
+    const bool hasDesktop = desktop.Installed();
+    if (!hasService && !hasDesktop) {
+        err << "Corvix: nothing to remove: neither the service (" << service.UnitPath()
+            << ") nor the desktop integration (" << desktop.DesktopFilePath() << ") is installed." << Qt::endl;
+        return 1;
+    }
+    bool ok = true;
+    if (hasService)
+        ok = Report(service.Uninstall(), out, err, line.Silent).Ok && ok;
+    if (hasDesktop)
+        ok = Report(desktop.Uninstall(), out, err, line.Silent).Ok && ok;
+    return ok ? 0 : 1;
+}
+
 int InstallOrUninstall(const TCommandLine& line, QTextStream& out, QTextStream& err)
 {
-    TServiceInstaller installer(DefaultServicePlacement(), [](const QString& program, const QStringList& arguments) {
+    const TCommandRunner runner = [](const QString& program, const QStringList& arguments) {
         return RunCommand(program, arguments);
-    });
-    const TServiceResult result = line.Install
-        ? installer.Install(QCoreApplication::applicationFilePath(), ProgramFolder())
-        : installer.Uninstall();
+    };
+    if (line.Uninstall)
+        return Uninstall(line, runner, out, err);
+    if (line.InstallDesktop) {
+        TDesktopIntegration desktop(UserDataHome(), runner);
+        const bool ok = Report(desktop.Install(QCoreApplication::applicationFilePath(),
+                                               ExecutableFolder() + QStringLiteral("Icons/hicolor")),
+                               out, err, line.Silent)
+                            .Ok;
+        if (!ok || !line.Install)
+            return ok ? 0 : 1;
+    }
+    TServiceInstaller installer(DefaultServicePlacement(), runner);
+    const TServiceResult result = installer.Install(QCoreApplication::applicationFilePath(), ProgramFolder());
     if (!result.Ok)
         err << "Corvix: " << result.Message << Qt::endl;
     else if (!line.Silent)
@@ -54,7 +97,7 @@ bool NeedsWindows(const QStringList& arguments)
 {
     const TCommandLine line = ParseCommandLine(arguments);
     return line.Error.isEmpty() && !line.Help && !line.Send && !line.CreateSetup && !line.UpdateLng && !line.Install
-        && !line.Uninstall && !line.AsService;
+        && !line.InstallDesktop && !line.Uninstall && !line.AsService;
 }
 
 int RunProgram(const QStringList& arguments, QTextStream& out, QTextStream& err, const TWindowedStart& runWindowed,
@@ -80,7 +123,7 @@ int RunProgram(const QStringList& arguments, QTextStream& out, QTextStream& err,
         err << "Corvix: " << arguments[0] << " is not available in this version yet." << Qt::endl;
         return 1;
     }
-    if (line.Install || line.Uninstall)
+    if (line.Install || line.InstallDesktop || line.Uninstall)
         return InstallOrUninstall(line, out, err);
 
     // Binding the channel decides which process is the instance.

@@ -1,7 +1,9 @@
 // corvix_imagegen: draws the pictures of the standard device types and
 // writes them as GIF files into <images folder>/On and <images folder>/Off.
-// With --sheet it also writes an overview PNG of everything it wrote.
+// With --sheet it also writes an overview PNG of everything it wrote, with
+// --icons the program's icons for the desktop's icon theme.
 
+#include "assets/imagegen/appicon.h"
 #include "assets/imagegen/contactsheet.h"
 #include "assets/imagegen/devicepictures.h"
 
@@ -34,6 +36,10 @@ int main(int argc, char* argv[])
                                          QStringLiteral("Also write an overview PNG."),
                                          QStringLiteral("png"));
     parser.addOption(sheetOption);
+    const QCommandLineOption iconsOption(QStringLiteral("icons"),
+                                         QStringLiteral("Also write the program's icons into an icon theme folder."),
+                                         QStringLiteral("folder"));
+    parser.addOption(iconsOption);
     parser.process(*app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
@@ -51,6 +57,13 @@ int main(int argc, char* argv[])
         QString error = WriteGif(imagesDir + QStringLiteral("/On/") + name, OnPicture(picture));
         if (error.isEmpty())
             error = WriteGif(imagesDir + QStringLiteral("/Off/") + name, OffPicture(picture));
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "corvix_imagegen: %s\n", qPrintable(error));
+            return 1;
+        }
+    }
+    if (parser.isSet(iconsOption)) {
+        const QString error = WriteThemeIcons(parser.value(iconsOption));
         if (!error.isEmpty()) {
             std::fprintf(stderr, "corvix_imagegen: %s\n", qPrintable(error));
             return 1;

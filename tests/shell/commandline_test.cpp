@@ -72,8 +72,23 @@ TEST(CommandLine, ScriptClientAndErrors)
 
     for (auto bad : {Args({"--send"}), Args({"--send", "bogus"}), Args({"--send", "-3"}),
                      Args({"--send", "1888", "a", "b"}), Args({"--param", "x", "--send", "1025"}),
-                     Args({"--frobnicate"}), Args({"/install", "/uninstall"})})
+                     Args({"--frobnicate"}), Args({"/install", "/uninstall"}),
+                     Args({"/install-desktop", "/uninstall"})})
         EXPECT_FALSE(ParseCommandLine(bad).Error.isEmpty()) << bad.join(u' ').toStdString();
+}
+
+TEST(CommandLine, DesktopSwitchAndUsageListsEverySwitch)
+{
+    const TCommandLine line = ParseCommandLine(Args({"-Install-Desktop", "/silent"}));
+    EXPECT_TRUE(line.InstallDesktop);
+    EXPECT_FALSE(line.Install);
+    EXPECT_TRUE(line.Silent);
+    EXPECT_TRUE(IsSwitchArgument(QStringLiteral("/install-desktop"))); // never taken for a map file
+
+    const QString usage = UsageText();
+    for (const char* name : {"-show", "/install", "/install-desktop", "/uninstall", "/silent", "/asservice",
+                             "/createsetup", "/updatelng", "--send", "--param", "--json", "--help", "-h"})
+        EXPECT_TRUE(usage.contains(u' ' + QString::fromUtf8(name))) << name;
 }
 
 TEST(CommandLine, CheckFileName)
