@@ -1,6 +1,7 @@
 #include "notify/programstart.h"
 
 #include "core/userinterface.h"
+#include "platform/shellext.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -53,6 +54,16 @@ bool OpenDocument(const QString& file, bool showError, QString* error)
 {
     const QString target = ExpandEnvironment(file);
     QString reason;
+    // A local file goes straight to the program registered for its type;
+    // anything else (web addresses, types without a program) to xdg-open.
+    const QFileInfo local(target);
+    if (!target.contains(QLatin1String("://")) && local.isFile()) {
+        TShellExt shell;
+        shell.SetExtension(QLatin1Char('.') + local.suffix());
+        const QStringList command = shell.ReadAssociation() ? shell.CommandFor(local.absoluteFilePath()) : QStringList();
+        if (!command.isEmpty() && StartDetached(command.first(), command.mid(1), QString(), &reason))
+            return true;
+    }
     if (StartDetached(QStringLiteral("xdg-open"), {target}, QString(), &reason))
         return true;
     if (error)

@@ -60,8 +60,8 @@ std::optional<QString> ReadValue(const QString& fileName, const QString& group, 
     return std::nullopt;
 }
 
-// The application ids listed for text/plain in the lists, in order.
-QStringList Candidates()
+// The application ids listed for a MIME type in the lists, in order.
+QStringList Candidates(const QString& mimeType)
 {
     const QString configHome = EnvironmentFolder("XDG_CONFIG_HOME", QDir::homePath() + QStringLiteral("/.config"));
     QStringList lists{configHome + QStringLiteral("/mimeapps.list")};
@@ -78,12 +78,12 @@ QStringList Candidates()
                     ids << id.trimmed();
     };
     for (const QString& list : lists)
-        add(ReadValue(list, QStringLiteral("Default Applications"), TextMimeType));
+        add(ReadValue(list, QStringLiteral("Default Applications"), mimeType));
     for (const QString& list : lists)
-        add(ReadValue(list, QStringLiteral("Added Associations"), TextMimeType));
+        add(ReadValue(list, QStringLiteral("Added Associations"), mimeType));
     for (const QString& folder : DataFolders())
         add(ReadValue(folder + QStringLiteral("/applications/mimeinfo.cache"), QStringLiteral("MIME Cache"),
-                      TextMimeType));
+                      mimeType));
     return ids;
 }
 
@@ -177,7 +177,12 @@ QStringList ExpandExecLine(const QString& exec, const QString& fileName)
 
 QStringList TextEditorCommand(const QString& fileName)
 {
-    for (const QString& id : Candidates())
+    return DefaultApplicationCommand(TextMimeType, fileName);
+}
+
+QStringList DefaultApplicationCommand(const QString& mimeType, const QString& fileName)
+{
+    for (const QString& id : Candidates(mimeType))
         if (const QString exec = ExecOf(id); !exec.isEmpty())
             if (QStringList command = ExpandExecLine(exec, fileName); !command.isEmpty())
                 return command;

@@ -17,6 +17,9 @@ namespace corvix {
 // has none).  Empty when no editor is known.
 QStringList TextEditorCommand(const QString& fileName);
 
+// The same for the default application of any MIME type.
+QStringList DefaultApplicationCommand(const QString& mimeType, const QString& fileName);
+
 // Splits a desktop entry's Exec value into the program and its arguments
 // and puts the file in (the rules above).  Empty for a malformed value.
 QStringList ExpandExecLine(const QString& exec, const QString& fileName);

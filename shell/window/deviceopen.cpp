@@ -3,8 +3,8 @@
 #include "core/checkpoint.h"
 #include "map/device.h"
 #include "notify/programstart.h"
+#include "shell/filemanagers.h"
 
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace corvix {
@@ -25,10 +25,8 @@ QString DeviceOpenTarget(const QString& address, bool webAddress)
         return url.toString(QUrl::FullyEncoded);
     }
     // A host name or IP address, nothing more.
-    static const QRegularExpression host(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?$"));
-    if (!host.match(text).hasMatch())
-        return {};
-    return QStringLiteral("smb://") + text;
+    const QString host = ShareHost(text);
+    return host.isEmpty() ? QString() : QStringLiteral("smb://") + host;
 }
 
 void OpenDeviceAddress(const TDevice& device)

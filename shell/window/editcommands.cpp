@@ -379,7 +379,8 @@ void TEditCommands::ShowPopup(TEditPopup kind, QPoint globalPos)
         }
         const bool open = device.OpensMap() ||
                           (Config().OnDoubleClickAction == dcaFileExplorer && device.CanOpen());
-        menu->setDefaultAction(open ? actOpenDevice : actConfigDevice);
+        QAction* other = !device.OpensMap() && deviceDefault_.Item ? deviceDefault_.Item(device) : nullptr;
+        menu->setDefaultAction(other ? other : open ? actOpenDevice : actConfigDevice);
     }
     TMap* map = CurrentMap();
     const bool edit = map && map->EditMode;
@@ -657,6 +658,10 @@ void TEditCommands::DeviceDefaultAction(TDevice& device)
     if (!device.OpensMap() && Config().OnDoubleClickAction == dcaRunFirstCommand && defaultCommand_ &&
         defaultCommand_(device))
         return;
+    if (!device.OpensMap() && deviceDefault_.Item && deviceDefault_.Item(device)) {
+        deviceDefault_.Run(device);
+        return;
+    }
     if (device.OpensMap() || (Config().OnDoubleClickAction == dcaFileExplorer && device.CanOpen()))
         OpenDevice(device);
     else

@@ -48,6 +48,14 @@ public:
     // The external command a double click runs on a device; false when the
     // device has none (the usual default item runs then).
     void SetDefaultCommand(std::function<bool(TDevice&)> run) { defaultCommand_ = std::move(run); }
+    // Another default item of the device menu (double click): the command
+    // chosen for the device by the settings, or none; `run` carries it out
+    // on the device that was double-clicked.
+    struct TDeviceDefault {
+        std::function<QAction*(const TDevice&)> Item;
+        std::function<void(TDevice&)> Run;
+    };
+    void SetDeviceDefault(TDeviceDefault other) { deviceDefault_ = std::move(other); }
     // Select Line Node (Tab on the map and the line menu).
     void SetSelectLineNode(QAction* action, std::function<void()> run);
     // After every refresh and map switch: enabling, check marks, captions.
@@ -95,6 +103,7 @@ private:
     TConfigureNew configureNew_;
     std::function<void()> selectLineNode_;
     std::function<bool(TDevice&)> defaultCommand_;
+    TDeviceDefault deviceDefault_;
     bool fromPopup_ = false;
     int lastTypeId_ = -1;
 

@@ -45,6 +45,7 @@
 #include "shell/window/arrangecommands.h"
 #include "shell/window/editcommands.h"
 #include "shell/window/errorsform.h"
+#include "shell/window/filemanagercommands.h"
 #include "shell/window/groupoperationsform.h"
 #include "shell/mapexporter.h"
 #include "shell/window/exportcommand.h"
@@ -234,6 +235,7 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
     if (QMenu* monitoring = findChild<QMenu*>(QStringLiteral("menuMonitoring")))
         monitoring->insertAction(actSuspendPing_, traceRoute_->Action());
     connect(mapPanel_, &TMapPanel::MapSelected, traceRoute_, &TTraceRouteCommand::UpdateTraceRouteDevices);
+    InstallFileManagerCommands(*this, *editCommands_);
     editCommands_->SetSelectLineNode(findChild<QAction*>(QStringLiteral("actSelectLineNode")),
                                      [this] { objectCommands_->SelectLineNode(); });
     // The tool bars take the commands above by name.
