@@ -1,15 +1,11 @@
 #include "core/ui/dialogparts.h"
 
-#include "core/filenames.h"
-#include "core/userinterface.h"
+#include "core/ui/helptopic.h"
 
 #include <QBoxLayout>
-#include <QDesktopServices>
 #include <QDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QUrl>
 
 namespace corvix {
 
@@ -21,7 +17,8 @@ QPushButton* AddDialogButtons(QDialog* dialog, QBoxLayout* layout, const QString
     auto* cancel = Named(new QPushButton(QStringLiteral("Cancel"), dialog), "btCancel");
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(help, &QPushButton::clicked, dialog, [helpTopic] { OpenHelpTopic(helpTopic); });
+    QObject::connect(help, &QPushButton::clicked, dialog, [helpTopic] { ShowHelpTopic(helpTopic); });
+    SetHelpTopic(*dialog, helpTopic);
     auto* row = new QHBoxLayout;
     row->addWidget(help);
     row->addStretch(1);
@@ -29,16 +26,6 @@ QPushButton* AddDialogButtons(QDialog* dialog, QBoxLayout* layout, const QString
     row->addWidget(cancel);
     layout->addLayout(row);
     return ok;
-}
-
-void OpenHelpTopic(const QString& topic)
-{
-    const QString page = AbsoluteFileName(QStringLiteral("Help\\") + topic + QStringLiteral(".htm"));
-    if (!QFileInfo::exists(page)) {
-        ShowMessage(MessageKind::Error, QStringLiteral("Help file not found (\"%1\")").arg(page));
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
 }
 
 QLabel* BuddyLabel(const char* name, const QString& text, QWidget* buddy, QWidget* parent)

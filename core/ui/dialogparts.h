@@ -13,13 +13,9 @@ namespace corvix {
 // Small pieces the program's dialogs are built from.
 
 // The Help / OK / Cancel row at the foot of a dialog (buttons "btHelp",
-// "btOK", "btCancel").  OK runs the dialog's accept(), Help opens the
-// topic's page.  Returns the OK button.
+// "btOK", "btCancel").  OK runs the dialog's accept(), Help and F1 open the
+// topic's page (core/ui/helptopic.h).  Returns the OK button.
 QPushButton* AddDialogButtons(QDialog* dialog, QBoxLayout* layout, const QString& helpTopic);
-
-// Opens the help page of a topic in the browser ("Help/<topic>.htm"); an
-// error box when the page is missing.
-void OpenHelpTopic(const QString& topic);
 
 // A widget with its component name (the name the language file knows it by).
 template <typename W>

@@ -1,22 +1,76 @@
 #include "core/ui/helptopic.h"
 
+#include "core/checkpoint.h"
 #include "core/filenames.h"
 #include "core/userinterface.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QUrl>
+#include <QShortcut>
+#include <QWidget>
+
+#include <utility>
 
 namespace corvix {
 
+const QStringList& HelpTopics()
+{
+    static const QStringList topics{
+        // Help menu
+        QStringLiteral("Corvix"), QStringLiteral("FAQ"), QStringLiteral("History"),
+        // options dialog, by page
+        QStringLiteral("Options"), QStringLiteral("MapsServer"), QStringLiteral("ExtCmds"), QStringLiteral("EMail"),
+        QStringLiteral("Service"), QStringLiteral("System"), QStringLiteral("Lng"),
+        // object dialogs and the map windows
+        QStringLiteral("Configure"), QStringLiteral("ConfigureType"), QStringLiteral("LineProps"),
+        QStringLiteral("LabelProp"), QStringLiteral("MapInfo"), QStringLiteral("GroupOperations"),
+        QStringLiteral("Plugins"), QStringLiteral("FTP"), QStringLiteral("Addresses"),
+        // scan and wizard
+        QStringLiteral("ScanOptions"), QStringLiteral("Scan"), QStringLiteral("Wizard"),
+        // notifications
+        QStringLiteral("Notifications"), QStringLiteral("Notification"), QStringLiteral("NotificationCfg"),
+        // print, setup kit, lock
+        QStringLiteral("Print"), QStringLiteral("MenuFile#CreateSetup"), QStringLiteral("MenuFile#Lock"),
+    };
+    return topics;
+}
+
+QString HelpPageFile(const QString& topic)
+{
+    const QString page = topic.section(u'#', 0, 0);
+    return AbsoluteFileName(QStringLiteral("Help\\") + page + QStringLiteral(".htm"));
+}
+
+QUrl HelpPageUrl(const QString& topic)
+{
+    QUrl url = QUrl::fromLocalFile(HelpPageFile(topic));
+    if (topic.contains(u'#'))
+        url.setFragment(topic.section(u'#', 1));
+    return url;
+}
+
 void ShowHelpTopic(const QString& topic)
 {
-    const QString page = AbsoluteFileName(QStringLiteral("Help\\") + topic + QStringLiteral(".htm"));
-    if (!QFileInfo::exists(page)) {
+    Checkpoint("HU.SHShowHelp");
+    const QString page = HelpPageFile(topic);
+    if (!QFileInfo(page).isFile()) {
         ShowMessage(MessageKind::Error, QStringLiteral("Help file not found (\"%1\")").arg(page));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    QDesktopServices::openUrl(HelpPageUrl(topic));
+}
+
+void SetHelpTopic(QWidget& window, std::function<QString()> topic)
+{
+    auto* key = new QShortcut(QKeySequence(Qt::Key_F1), &window);
+    key->setObjectName(QStringLiteral("scHelp"));
+    key->setContext(Qt::WindowShortcut);
+    QObject::connect(key, &QShortcut::activated, &window, [topic = std::move(topic)] { ShowHelpTopic(topic()); });
+}
+
+void SetHelpTopic(QWidget& window, const QString& topic)
+{
+    SetHelpTopic(window, [topic] { return topic; });
 }
 
 } // namespace corvix

@@ -172,6 +172,7 @@ TGroupOperationsForm::TGroupOperationsForm(QWidget* parent, const TMap* map, std
     connect(btNext_, &QPushButton::clicked, this, &TGroupOperationsForm::btNextClick);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btHelp, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("GroupOperations")); });
+    SetHelpTopic(*this, QStringLiteral("GroupOperations"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btHelp);
     buttons->addStretch();

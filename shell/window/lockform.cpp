@@ -1,5 +1,6 @@
 #include "shell/window/lockform.h"
 
+#include "core/ui/helptopic.h"
 #include "core/checkpoint.h"
 #include "core/config.h"
 #include "core/strholder.h"
@@ -37,6 +38,7 @@ TLockForm::TLockForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("LockForm"));
     setWindowTitle(QStringLiteral("Lock"));
+    SetHelpTopic(*this, QStringLiteral("MenuFile#Lock"));
     auto* intro = new QLabel(QStringLiteral("You can lock application to prevent changes by other users."), this);
     intro->setObjectName(QStringLiteral("laInfo"));
     intro->setWordWrap(true);

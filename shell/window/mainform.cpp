@@ -44,7 +44,9 @@
 #include "shell/versioncheck.h"
 #include "shell/window/arrangecommands.h"
 #include "shell/window/editcommands.h"
+#include "shell/window/aboutform.h"
 #include "shell/window/errorsform.h"
+#include "shell/window/helpcommands.h"
 #include "shell/window/filemanagercommands.h"
 #include "shell/window/groupoperationsform.h"
 #include "shell/mapexporter.h"
@@ -142,6 +144,7 @@ void RegisterProgramLngWindows()
     RegisterCreateSetupLngWindow();
     RegisterMessageNotifyLngWindow();
     RegisterNotifyLngWindows();
+    RegisterAboutLngWindow();
     RegisterLngWindow({TLngWindowOrder::MainWindow, MainFormName,
                        [] {
                            // A window only for its texts: a core that was never started
@@ -484,6 +487,7 @@ void TTamrixMainForm::CreateMenus()
     AddCreateSetupCommand(*this, *menuTools);
     menuTools->addSeparator();
     AddScanActions(*this, *menuTools, [this] { return !NotReady(); });
+    AddHelpMenu(*this);
 
     connect(menuPing, &QMenu::aboutToShow, this, &TTamrixMainForm::UpdateActionsState);
     connect(menuFile, &QMenu::aboutToShow, this, &TTamrixMainForm::UpdateActionsState);

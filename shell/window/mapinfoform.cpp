@@ -111,6 +111,7 @@ TMapInfoForm::TMapInfoForm(QWidget* parent, TMap* map) : QDialog(parent), map_(m
     connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btHelp, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("MapInfo")); });
+    SetHelpTopic(*this, QStringLiteral("MapInfo"));
     connect(btSelect_, &QPushButton::clicked, this, &TMapInfoForm::btSelectClick);
     connect(cbOnlySelected_, &QCheckBox::toggled, this, [this] {
         if (!filling_)

@@ -1,5 +1,6 @@
 #include "shell/window/printform.h"
 
+#include "core/ui/helptopic.h"
 #include "core/checkpoint.h"
 #include "core/strholder.h"
 #include "core/ui/formtranslator.h"
@@ -158,6 +159,10 @@ TPrintForm::TPrintForm(QWidget* parent, QPrinter* printer, const TPrintSettings&
     btOK_->setObjectName(QStringLiteral("btOK"));
     QPushButton* btCancel = buttons->addButton(QDialogButtonBox::Cancel);
     btCancel->setObjectName(QStringLiteral("btCancel"));
+    QPushButton* btHelp = buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
+    btHelp->setObjectName(QStringLiteral("btHelp"));
+    connect(btHelp, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("Print")); });
+    SetHelpTopic(*this, QStringLiteral("Print"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

@@ -1,5 +1,6 @@
 #include "shell/window/scanform.h"
 
+#include "core/ui/helptopic.h"
 #include "core/checkpoint.h"
 #include "core/errorlist.h"
 #include "core/strholder.h"
@@ -122,6 +123,14 @@ TScanForm::TScanForm(QWidget* parent) : QDialog(parent), scanner_(std::make_uniq
     btOk->setObjectName(QStringLiteral("btOk"));
     QPushButton* btCancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     btCancel->setObjectName(QStringLiteral("btCancel"));
+    QPushButton* btHelp = buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
+    btHelp->setObjectName(QStringLiteral("btHelp"));
+    // The options page has a topic of its own.
+    const auto topic = [this, optionsPage] {
+        return pages_->currentWidget() == optionsPage ? QStringLiteral("ScanOptions") : QStringLiteral("Scan");
+    };
+    connect(btHelp, &QPushButton::clicked, this, [topic] { ShowHelpTopic(topic()); });
+    SetHelpTopic(*this, topic);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_);
     layout->addWidget(buttons);

@@ -5,6 +5,7 @@
 #include "core/userinterface.h"
 #include "core/strholder.h"
 #include "core/ui/dialogparts.h"
+#include "core/ui/helptopic.h"
 #include "core/ui/formtranslator.h"
 #include "core/ui/lngwindows.h"
 #include "discovery/wizardinquiry.h"
@@ -186,7 +187,8 @@ TWizardForm::TWizardForm(QWidget* parent) : QDialog(parent), inquiry_(new TWizar
     layout->addWidget(pages_, 1);
     layout->addLayout(buttons);
 
-    connect(btHelp, &QPushButton::clicked, this, [] { OpenHelpTopic(QStringLiteral("Wizard")); });
+    connect(btHelp, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("Wizard")); });
+    SetHelpTopic(*this, QStringLiteral("Wizard"));
     connect(btBack_, &QPushButton::clicked, this, &TWizardForm::btBackClick);
     connect(btNext_, &QPushButton::clicked, this, &TWizardForm::btNextClick);
     connect(btCancel, &QPushButton::clicked, this, &TWizardForm::btCancelClick);

@@ -51,7 +51,7 @@ TAddressesForm::TAddressesForm(QWidget* parent, TAsk ask) : QDialog(parent), ask
     row->addLayout(column);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row, 1);
-    AddOkCancel(*this, *layout);
+    AddOkCancel(*this, *layout, QStringLiteral("Addresses"));
 
     connect(btAdd, &QPushButton::clicked, this, &TAddressesForm::AddAddress);
     connect(btEdit_, &QPushButton::clicked, this, &TAddressesForm::EditAddress);

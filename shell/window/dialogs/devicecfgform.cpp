@@ -210,7 +210,7 @@ void TDeviceCfgDialog::Build()
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_, 1);
-    buttons_ = AddOkCancel(*this, *layout);
+    buttons_ = AddOkCancel(*this, *layout, QStringLiteral("Configure"));
     resize(520, 520);
 
     connect(edGroups_, &QComboBox::currentIndexChanged, this, [this] { UpdateCurrentState(); });

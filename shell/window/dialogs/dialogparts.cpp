@@ -1,5 +1,7 @@
 #include "shell/window/dialogs/dialogparts.h"
 
+#include "core/ui/helptopic.h"
+
 #include "core/strholder.h"
 #include "shell/window/dialogs/richhint.h"
 
@@ -16,7 +18,7 @@
 
 namespace corvix {
 
-TOkCancel AddOkCancel(QDialog& dialog, QBoxLayout& layout)
+TOkCancel AddOkCancel(QDialog& dialog, QBoxLayout& layout, const QString& helpTopic)
 {
     TOkCancel buttons;
     buttons.Ok = new QPushButton(QStringLiteral("OK"), &dialog);
@@ -27,6 +29,13 @@ TOkCancel AddOkCancel(QDialog& dialog, QBoxLayout& layout)
     QObject::connect(buttons.Ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(buttons.Cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
     auto* row = new QHBoxLayout;
+    if (!helpTopic.isEmpty()) {
+        auto* help = new QPushButton(QStringLiteral("&Help"), &dialog);
+        help->setObjectName(QStringLiteral("btHelp"));
+        QObject::connect(help, &QPushButton::clicked, &dialog, [helpTopic] { ShowHelpTopic(helpTopic); });
+        SetHelpTopic(dialog, helpTopic);
+        row->addWidget(help);
+    }
     row->addStretch(1);
     row->addWidget(buttons.Ok);
     row->addWidget(buttons.Cancel);

@@ -12,12 +12,13 @@ class QToolBar;
 namespace corvix {
 
 // The OK and Cancel buttons of a property dialog, right-aligned in a row
-// appended to the layout ("btOK", "btCancel").
+// appended to the layout ("btOK", "btCancel"), with "btHelp" on the left
+// when the dialog has a help topic (the button and F1 open it).
 struct TOkCancel {
     QPushButton* Ok = nullptr;
     QPushButton* Cancel = nullptr;
 };
-TOkCancel AddOkCancel(QDialog& dialog, QBoxLayout& layout);
+TOkCancel AddOkCancel(QDialog& dialog, QBoxLayout& layout, const QString& helpTopic = {});
 
 // A dialog shown for a map that is not in edit mode: OK disabled, the
 // caption followed by the translated "(View only)", Cancel focused.

@@ -115,7 +115,7 @@ TGrLabelCfgForm::TGrLabelCfgForm(const TGrLabel* label, bool viewOnly, QWidget* 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addLayout(grid);
-    buttons_ = AddOkCancel(*this, *layout);
+    buttons_ = AddOkCancel(*this, *layout, QStringLiteral("LabelProp"));
     resize(460, 320);
     Process(this);
 

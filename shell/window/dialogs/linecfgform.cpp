@@ -104,7 +104,7 @@ TCfgLineForm::TCfgLineForm(const TPolyLine* line, bool viewOnly, QWidget* parent
     layout->addLayout(form);
     layout->addWidget(label("lbHint", QStringLiteral("Text in hint:"), hint_->Editor()));
     layout->addWidget(hint_, 1);
-    buttons_ = AddOkCancel(*this, *layout);
+    buttons_ = AddOkCancel(*this, *layout, QStringLiteral("LineProps"));
     resize(460, 480);
     Process(this);
 

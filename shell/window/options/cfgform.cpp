@@ -99,7 +99,8 @@ TCfgForm::TCfgForm(QWidget* parent, IOptionsHost* host) : QDialog(parent)
     connect(btOK, &QPushButton::clicked, this, &TCfgForm::accept);
     connect(btCancel, &QPushButton::clicked, this, &TCfgForm::reject);
     connect(btHelp, &QPushButton::clicked, this,
-            [this] { OpenHelpTopic(QString::fromLatin1(CfgPages().at(CurrentPage()).HelpTopic)); });
+            [this] { ShowHelpTopic(QString::fromLatin1(CfgPages().at(CurrentPage()).HelpTopic)); });
+    SetHelpTopic(*this, [this] { return QString::fromLatin1(CfgPages().at(CurrentPage()).HelpTopic); });
 
     auto* right = new QVBoxLayout;
     right->addWidget(headerPanel);

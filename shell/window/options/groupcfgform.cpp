@@ -1,5 +1,6 @@
 #include "shell/window/options/groupcfgform.h"
 
+#include "core/ui/helptopic.h"
 #include "core/checkpoint.h"
 #include "core/filenames.h"
 #include "core/strholder.h"
@@ -140,7 +141,12 @@ TCfgGroupForm::TCfgGroupForm(const TGroup* type, const QStringList& commands, QW
     cancel->setObjectName(QStringLiteral("btCancel"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* help = new QPushButton(QStringLiteral("&Help"), this);
+    help->setObjectName(QStringLiteral("btHelp"));
+    connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("ConfigureType")); });
+    SetHelpTopic(*this, QStringLiteral("ConfigureType"));
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(help);
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

@@ -1,5 +1,6 @@
 #include "shell/window/options/pluginchooser.h"
 
+#include "core/ui/helptopic.h"
 #include "core/checkpoint.h"
 #include "core/ui/formtranslator.h"
 #include "core/ui/lngwindows.h"
@@ -40,7 +41,12 @@ TChoosePluginForm::TChoosePluginForm(const TPlugins* plugins, const TPlugin* cur
     ok_->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("btCancel"));
+    auto* help = new QPushButton(QStringLiteral("&Help"), this);
+    help->setObjectName(QStringLiteral("btHelp"));
+    connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("Plugins")); });
+    SetHelpTopic(*this, QStringLiteral("Plugins"));
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(help);
     buttons->addStretch(1);
     buttons->addWidget(ok_);
     buttons->addWidget(cancel);
