@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-multimedia-dev qt6-svg-dev
-    libcurl4-openssl-dev libgif-dev
+    libcurl4-openssl-dev libgif-dev libxcb1-dev
     libgtest-dev googletest libbenchmark-dev
     python3 python3-pyftpdlib python3-aiosmtpd
     iproute2 nftables poppler-utils

@@ -47,6 +47,7 @@
 #include "shell/window/aboutform.h"
 #include "shell/window/errorsform.h"
 #include "shell/window/helpcommands.h"
+#include "shell/window/hotkeys.h"
 #include "shell/window/filemanagercommands.h"
 #include "shell/window/groupoperationsform.h"
 #include "shell/mapexporter.h"
@@ -311,6 +312,16 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
             trayIcon_->setIcon(notifyFrameOn_ ? TrayIcons::Main(TrayIcons::MainIndex(0, core_.Monitor().GetPaused()))
                                               : QIcon());
     });
+
+    // The hot key of the settings brings the window up from any program.
+    if (core_.Initialized()) {
+        hotKey_ = new TMainHotKey(this, [this] {
+            if (!NotReady())
+                ShowAppMainForm();
+        });
+        if (const QString note = hotKey_->Apply(); !note.isEmpty())
+            Status(note);
+    }
 
     initialized_ = true;
     SelectMap(CurrentMap(), false);
@@ -1464,6 +1475,8 @@ bool TTamrixMainForm::ShowOptions(int page)
     }
     if (confirmed && !NotReady()) {
         core_.ApplySettings();
+        if (hotKey_)
+            hotKey_->Apply();
         UpdateTrayIcon();
         RefreshMapView(); // colours, background and names as now set
         core_.Monitor().PingTotally();

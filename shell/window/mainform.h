@@ -215,6 +215,7 @@ private:
     QMenu* popupReopen_ = nullptr; // the Open tool button's drop-down
     TNotifyCommands* notifyCommands_ = nullptr;
     TTraceRouteCommand* traceRoute_ = nullptr; // child
+    class TMainHotKey* hotKey_ = nullptr; // the "HotKey" setting, owned by the window
     std::unique_ptr<IClockTimer> timerCheck_; // the status bar refresh
     // The checking animation of the tray icon: its frames (built for one
     // picture index at a time), the frame shown and its 200 ms timer.

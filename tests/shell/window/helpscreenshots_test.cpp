@@ -1,5 +1,6 @@
 // Not a check: draws the pictures of the help pages from the real windows.
 // Run with CORVIX_HELP_SCREENSHOTS=<folder> (assets/help/images) to renew them.
+// (about.png is taken from the program on an X display, for its real icon.)
 
 #include "tests/notify/ui/modal.h"
 #include "tests/shell/window/editwindowfixture.h"
@@ -62,10 +63,5 @@ TEST_F(HelpScreenshots, Windows)
         test::ModalScript modal;
         SaveNextDialog(modal, "line.png");
         form_->EditCommands()->ConfigureObject(*CurrentMap()->Lines.Get(0));
-    }
-    {
-        test::ModalScript modal;
-        SaveNextDialog(modal, "about.png");
-        Command("actAbout")->trigger();
     }
 }
