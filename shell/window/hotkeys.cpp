@@ -186,7 +186,7 @@ bool TGlobalHotKeys::nativeEventFilter(const QByteArray& eventType, void* messag
     return false;
 }
 
-TMainHotKey::TMainHotKey(QObject* parent, std::function<void()> show) : QObject(parent), keys_(this)
+TMainHotKey::TMainHotKey(QObject* parent, std::function<void()> show) : QObject(parent)
 {
     keys_.OnPressed = [show = std::move(show)](int id) {
         if (id == MainHotKeyId)

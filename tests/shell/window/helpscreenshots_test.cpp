@@ -24,6 +24,11 @@ protected:
         QDir().mkpath(folder_);
         EditWindow::SetUp();
     }
+    void TearDown() override
+    {
+        if (core_)
+            EditWindow::TearDown();
+    }
     // The next modal dialog is saved as `name` and closed.
     void SaveNextDialog(test::ModalScript& modal, const char* name)
     {
