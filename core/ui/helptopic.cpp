@@ -3,6 +3,7 @@
 #include "core/checkpoint.h"
 #include "core/filenames.h"
 #include "core/userinterface.h"
+#include "platform/programfolder.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -37,8 +38,13 @@ const QStringList& HelpTopics()
 
 QString HelpPageFile(const QString& topic)
 {
-    const QString page = topic.section(u'#', 0, 0);
-    return AbsoluteFileName(QStringLiteral("Help\\") + page + QStringLiteral(".htm"));
+    const QString page = topic.section(u'#', 0, 0) + QStringLiteral(".htm");
+    const QString own = AbsoluteFileName(QStringLiteral("Help\\") + page);
+    // A program folder made by an older version may hold an empty Help
+    // folder, which the start does not fill again: the installation's
+    // pages stand in for a missing one.
+    const QString installed = ExecutableFolder() + QStringLiteral("Help/") + page;
+    return !QFileInfo(own).isFile() && QFileInfo(installed).isFile() ? installed : own;
 }
 
 QUrl HelpPageUrl(const QString& topic)

@@ -20,8 +20,9 @@ namespace corvix {
 // each.
 const QStringList& HelpTopics();
 
-// The page file of a topic ("Help/<page>.htm" below the program folder,
-// without the anchor) and the address that shows it (with the anchor).
+// The page file of a topic ("Help/<page>.htm" below the program folder, else
+// beside the executable; without the anchor) and the address that shows it
+// (with the anchor).
 QString HelpPageFile(const QString& topic);
 QUrl HelpPageUrl(const QString& topic);
 

@@ -133,6 +133,21 @@ TEST_F(Help, F1AndTheHelpMenuOpenTheirPages)
     EXPECT_TRUE(questions_.Messages.first().contains(QStringLiteral("FAQ.htm")));
 }
 
+// A program folder left with an empty Help folder by an older version: the
+// installation's page (beside the executable) opens instead.
+TEST_F(Help, PagesMissingFromTheProgramFolderComeFromTheInstallation)
+{
+    QDir(test::Home() + QStringLiteral("Help")).removeRecursively();
+    QDir().mkpath(test::Home() + QStringLiteral("Help"));
+    const QString installed = QCoreApplication::applicationDirPath() + QStringLiteral("/Help/Corvix.htm");
+    ASSERT_TRUE(test::WriteFile(installed, "<html></html>"));
+    Key(form_.get(), Qt::Key_F1);
+    QFile::remove(installed);
+    QDir().rmdir(QCoreApplication::applicationDirPath() + QStringLiteral("/Help"));
+    ASSERT_EQ(urls_.Urls.size(), 1);
+    EXPECT_EQ(urls_.Urls.last().toLocalFile(), installed);
+}
+
 // F1 in a dialog opens the dialog's own topic (the options dialog's by
 // page), and the Help buttons of the object dialogs theirs.
 TEST_F(Help, DialogsOpenTheirTopics)
