@@ -5,6 +5,7 @@
 #include "tests/support/wait.h"
 
 #include "platform/localchannel.h"
+#include "platform/texteditor.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -123,3 +124,43 @@ TEST_F(WindowedProgram, PausesOnSigusr1AndContinuesOnSigusr2)
 }
 
 } // namespace
+
+// A map opened from the file manager: the desktop entry that
+// "/install-desktop" wrote runs a second Corvix with the map, which hands it
+// to the running one over the single-instance channel and ends.
+TEST_F(WindowedProgram, MapOpenedFromTheDesktopEntryGoesToTheRunningInstance)
+{
+    Start("[Config]\nPingPeriod=600\nAllowOnlyOneCopy=1\n");
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    QProcessEnvironment env = program_.processEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), data.path() + QStringLiteral("/config"));
+    QProcess install;
+    install.setProcessEnvironment(env);
+    install.start(test::BuiltProgramDir() + QStringLiteral("/Corvix"), {QStringLiteral("/install-desktop"),
+                                                                        QStringLiteral("/silent")});
+    ASSERT_TRUE(install.waitForFinished(StartMs));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+
+    const QString map = data.path() + QStringLiteral("/Office.map");
+    ASSERT_TRUE(QFile::copy(homePath_ + QStringLiteral("Maps/Demo.map"), map));
+    QString exec;
+    for (const QByteArray& line : test::ReadFile(data.path() + QStringLiteral("/applications/corvix.desktop")).split('\n'))
+        if (line.startsWith("Exec="))
+            exec = QString::fromUtf8(line.mid(5));
+    const QStringList command = ExpandExecLine(exec, map);
+    ASSERT_EQ(command.value(0), test::BuiltProgramDir() + QStringLiteral("/Corvix")) << exec.toStdString();
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(command.first(), command.mid(1));
+    ASSERT_TRUE(second.waitForFinished(StartMs));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    ASSERT_EQ(program_.state(), QProcess::Running);
+
+    Signal(SIGTERM);
+    ASSERT_TRUE(program_.waitForFinished(StartMs));
+    EXPECT_TRUE(test::ReadFile(homePath_ + QStringLiteral("Corvix.ini")).contains("Office.map"))
+        << "the running instance opened the map";
+}
