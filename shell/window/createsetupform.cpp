@@ -5,6 +5,7 @@
 #include "core/filenames.h"
 #include "core/strholder.h"
 #include "core/ui/formtranslator.h"
+#include "core/ui/helptopic.h"
 #include "core/ui/lngwindows.h"
 #include "core/userinterface.h"
 #include "map/maps.h"
@@ -50,6 +51,7 @@ TCreateSetupForm::TCreateSetupForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("Create Setup"));
+    SetHelpTopic(*this, QStringLiteral("MenuFile#CreateSetup"));
     auto* intro = new QLabel(QStringLiteral("You can create the distribution kit with your maps and settings.\r\n"
                                             "Then you can distribute it to other users of your network."),
                              this);
