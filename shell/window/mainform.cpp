@@ -5,6 +5,8 @@
 #include "shell/window/editcontroller.h"
 #include "shell/window/extcmdmenu.h"
 #include "shell/window/traceroutecommand.h"
+#include "shell/window/sentrelcommands.h"
+#include "shell/window/sentrelform.h"
 #include "shell/window/wizardform.h"
 #include "shell/window/modalscope.h"
 #include "shell/window/customizeform.h"
@@ -130,6 +132,7 @@ void RegisterProgramLngWindows()
     RegisterOptionsLngWindow();
     RegisterErrorsLngWindow();
     RegisterScanLngWindow();
+    RegisterSentrelLngWindow();
     RegisterWizardLngWindow();
     RegisterObjectDialogsLngWindows();
     RegisterGroupOperationsLngWindow();
@@ -482,6 +485,20 @@ void TTamrixMainForm::CreateMenus()
     AddCreateSetupCommand(*this, *menuTools);
     menuTools->addSeparator();
     AddScanActions(*this, *menuTools, [this] { return !NotReady(); });
+    // The shared-files watcher and its menu.
+    auto* sentrel = new TSentrelCommands(
+        *this, core_.Clock(),
+        {[this] { return !NotReady(); },
+         [this](const QString& file) {
+             if (NotifyPresenter())
+                 NotifyPresenter()->Sound().Play(file);
+         },
+         [this](const QString& title, const QString& text) {
+             if (trayIcon_ && trayIcon_->isVisible())
+                 trayIcon_->showMessage(title, text, QSystemTrayIcon::Information, 10000);
+         },
+         [this] { ShowAppMainForm(); }});
+    sentrel->AddMenu(*menuBar());
 
     connect(menuPing, &QMenu::aboutToShow, this, &TTamrixMainForm::UpdateActionsState);
     connect(menuFile, &QMenu::aboutToShow, this, &TTamrixMainForm::UpdateActionsState);
