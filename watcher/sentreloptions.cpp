@@ -36,7 +36,7 @@ bool Glob(QStringView mask, QStringView name)
             return false;
         }
     }
-    while (m < mask.size() && (mask[m] == u'*' || (mask[m] == u'?' && starM >= 0)))
+    while (m < mask.size() && mask[m] == u'*')
         ++m;
     return m == mask.size();
 }
@@ -49,13 +49,34 @@ void RenameOld(const QString& oldName, const QString& newName)
         QFile::rename(from, to);
 }
 
+// A run of "*" and "?" that holds a "*" matches any length: one "*".
+QString CollapseRuns(QStringView mask)
+{
+    QString out;
+    qsizetype i = 0;
+    while (i < mask.size()) {
+        if (mask[i] != u'*' && mask[i] != u'?') {
+            out += mask[i++];
+            continue;
+        }
+        qsizetype end = i;
+        bool star = false;
+        for (; end < mask.size() && (mask[end] == u'*' || mask[end] == u'?'); ++end)
+            if (mask[end] == u'*')
+                star = true;
+        out += star ? QString(u'*') : mask.mid(i, end - i).toString();
+        i = end;
+    }
+    return out;
+}
+
 } // namespace
 
 bool MatchMask(const QString& mask, const QString& name)
 {
     const qsizetype bar = mask.indexOf(u'|');
-    const QStringView include = bar < 0 ? QStringView(mask) : QStringView(mask).left(bar);
-    const QStringView exclude = bar < 0 ? QStringView() : QStringView(mask).mid(bar + 1);
+    const QString include = CollapseRuns(bar < 0 ? QStringView(mask) : QStringView(mask).left(bar));
+    const QString exclude = CollapseRuns(bar < 0 ? QStringView() : QStringView(mask).mid(bar + 1));
     return (include.isEmpty() || Glob(include, name)) && (exclude.isEmpty() || !Glob(exclude, name));
 }
 
@@ -98,8 +119,8 @@ int RefreshRateFromText(const QString& text)
     const qsizetype point = t.indexOf(u'.');
     if (point < 0) {
         bool ok = false;
-        const int whole = t.toInt(&ok);
-        ms = ok ? qint64(whole) * 1000 : 1000;
+        const qint64 whole = t.toLongLong(&ok);
+        ms = ok ? std::clamp<qint64>(whole, -100000000, 100000000) * 1000 : 1000;
     } else {
         bool okA = false;
         bool okB = false;
