@@ -109,6 +109,12 @@ void TSambaTools::Read(std::function<void(TSambaReading)> done)
             done({false, NotInstalled(), {}, {}});
             return;
         }
+        // smbstatus falls back on the default files when it cannot load the
+        // configuration: it would report another server.
+        if (!config_.isEmpty() && !QFileInfo(config_).isReadable()) {
+            done({false, QStringLiteral("Cannot read the Samba configuration %1").arg(config_), {}, {}});
+            return;
+        }
         if (!config_.isEmpty())
             args << QStringLiteral("-s") << config_;
         args << QStringLiteral("--json");

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <memory>
 
 namespace corvix {
 
@@ -230,10 +231,12 @@ void TSentrel::Kick(const TWatchConnection& connection)
 {
     Checkpoint("SU.TS.Kick");
     QPointer<TSentrel> self(this);
-    source_->Kick(connection.Pid, [self](const QString&) {
-        if (self)
-            self->Refresh();
-    });
+    auto left = std::make_shared<size_t>(connection.Pids.size());
+    for (const qint64 pid : connection.Pids)
+        source_->Kick(pid, [self, left](const QString&) {
+            if (--*left == 0 && self)
+                self->Refresh();
+        });
 }
 
 void TSentrel::AddToKickList(const TWatchConnection& connection)

@@ -8,7 +8,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <map>
 
 namespace corvix {
 
@@ -125,48 +124,49 @@ TWatchConnections BuildSnapshot(const TSmbStatus& status,
     TWatchConnections snapshot;
     const QDateTime nowTime = QDateTime::currentDateTime();
     for (const TSmbSession& session : status.Sessions) {
-        if (snapshot.size() >= static_cast<size_t>(MaxSmbRecords))
-            break;
-        TWatchConnection c;
-        c.Pid = session.Pid;
-        c.Computer = session.Computer;
-        c.User = session.User;
-        c.Ip = session.Ip;
-        c.Os = session.Dialect;
-        c.Time = now;
+        TWatchConnection probe;
+        probe.Computer = session.Computer;
+        probe.User = session.User;
+        TWatchConnection* c = FindBy(snapshot, [&](const TWatchConnection& x) { return x.SameAs(probe); });
+        if (!c) {
+            if (snapshot.size() >= static_cast<size_t>(MaxSmbRecords))
+                continue;
+            probe.Ip = session.Ip;
+            probe.Os = session.Dialect;
+            probe.Time = now;
+            snapshot.push_back(std::move(probe));
+            c = &snapshot.back();
+        }
+        c->Pids.push_back(session.Pid);
         QDateTime since;
-        std::map<QString, TWatchShare> shares; // by lower-case name: name order
         for (const TSmbTreeConnect& tcon : status.TreeConnects) {
             if (tcon.Pid != session.Pid || (!tcon.SessionId.isEmpty() && tcon.SessionId != session.Id))
                 continue;
             if (tcon.ConnectedAt.isValid() && (!since.isValid() || tcon.ConnectedAt < since))
                 since = tcon.ConnectedAt;
-            TWatchShare& share = shares[tcon.Share.toLower()];
-            if (share.Name.isEmpty()) {
-                share.Name = tcon.Share;
-                share.Path = pathOf(tcon.Share);
-                share.Time = now;
-            }
+            if (FindBy(c->Shares, [&](const TWatchShare& s) { return SameText(s.Name, tcon.Share); }))
+                continue;
+            c->Shares.push_back({tcon.Share, pathOf(tcon.Share), now, {}});
         }
+        std::stable_sort(c->Shares.begin(), c->Shares.end(),
+                         [](const TWatchShare& a, const TWatchShare& b) { return LessText(a.Name, b.Name); });
         if (since.isValid())
-            c.SessionTime = std::max<qint64>(0, since.secsTo(nowTime));
-        for (auto& [key, share] : shares)
-            c.Shares.push_back(std::move(share));
+            c->SessionTime = std::max(c->SessionTime, std::max<qint64>(0, since.secsTo(nowTime)));
         // Each open file of this process goes to the deepest share holding it.
         for (size_t i = 0; i < files.size(); ++i) {
             const TSmbOpenFile& file = *files[i];
             if (used[i] || file.Pid != session.Pid || (session.Uid >= 0 && file.Uid >= 0 && file.Uid != session.Uid))
                 continue;
             TWatchShare* best = nullptr;
-            for (TWatchShare& share : c.Shares)
+            for (TWatchShare& share : c->Shares)
                 if (PathInsideFolder(file.Path, share.Path) && (!best || share.Path.size() > best->Path.size()))
                     best = &share;
             if (!best)
                 continue;
-            best->Files.push_back({file.Path, now, file.Permissions});
+            if (!FindBy(best->Files, [&](const TWatchFile& f) { return f.Path == file.Path; }))
+                best->Files.push_back({file.Path, now, file.Permissions});
             used[i] = true;
         }
-        snapshot.push_back(std::move(c));
     }
     return snapshot;
 }

@@ -27,7 +27,7 @@ struct TWatchShare {
 };
 
 struct TWatchConnection {
-    qint64 Pid = 0; // the smbd process serving it (what a kick names)
+    std::vector<qint64> Pids; // the smbd processes serving its sessions (what a kick names)
     QString Computer;
     QString User;
     QString Ip;
@@ -53,7 +53,8 @@ QString WatchTimeText(const QDateTime& time);
 // "Read; Write" from permission bits.
 QString PermissionText(int permissions);
 
-// The connections of one status report: a connection per session, its
+// The connections of one status report: a connection per computer and user
+// (their sessions joined), its
 // shares (tree connects of the same smbd process, in name order, with their
 // paths from sharePaths) and its open files, each in the share whose folder
 // holds it (whole path components; the deepest such share).  The same file

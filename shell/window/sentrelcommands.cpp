@@ -45,7 +45,6 @@ void TSentrelCommands::AddMenu(QMenuBar& bar)
 
 TSentrelForm* TSentrelCommands::ShowSentrel()
 {
-    sentrel_->Refresh();
     if (!form_) {
         form_ = new TSentrelForm(sentrel_.get(), &mainWindow_);
         form_->setAttribute(Qt::WA_DeleteOnClose);
@@ -56,6 +55,7 @@ TSentrelForm* TSentrelCommands::ShowSentrel()
     form_->show();
     form_->raise();
     form_->activateWindow();
+    sentrel_->Refresh();
     return form_;
 }
 

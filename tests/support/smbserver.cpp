@@ -3,6 +3,7 @@
 #include "tests/support/wait.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <arpa/inet.h>
@@ -160,7 +161,8 @@ SmbClient::SmbClient(const SmbServer& server, const QString& share, const QStrin
 {
     process_ = std::make_unique<QProcess>();
     process_->setProcessChannelMode(QProcess::MergedChannels);
-    process_->start("smbclient", {"//127.0.0.1/" + share, "-p", QString::number(server.Port()), "-U", user + "%pw"});
+    // Line-buffered, so what it says about a lost connection shows at once.
+    process_->start("stdbuf", {"-oL", "smbclient", "//127.0.0.1/" + share, "-p", QString::number(server.Port()), "-U", user + "%pw"});
     process_->waitForStarted(5000);
 }
 
@@ -195,9 +197,17 @@ QString SmbClient::Output() const
 
 bool SmbClient::CutOff(int ms)
 {
+    // The client learns of a lost connection at its next command: ask again
+    // every few tenths of a second.
+    QElapsedTimer sinceLs;
+    sinceLs.start();
     Command("ls");
     return WaitUntil(
         [&] {
+            if (sinceLs.elapsed() > 300 && process_->state() == QProcess::Running) {
+                Command("ls");
+                sinceLs.restart();
+            }
             const QString out = Output();
             return process_->state() == QProcess::NotRunning || out.contains("NT_STATUS_CONNECTION_DISCONNECTED")
                    || out.contains("NT_STATUS_CONNECTION_RESET") || out.contains("NT_STATUS_END_OF_FILE")
