@@ -16,7 +16,11 @@
 #include "watcher/sentrel.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -255,4 +259,39 @@ TEST_F(SentrelWindow, AFailingStatusToolIsShownOnceNotAtEveryRefresh)
     Tick();
     Tick();
     EXPECT_EQ(ui.Messages.size(), 1);
+}
+
+// The fixed helper a desktop user's program reaches Samba through: installed
+// by the program, it refuses every kick but one of a listed smbd process.
+TEST(SentrelHelper, InstallsWithItsPolkitActionAndRefusesArbitraryKicks)
+{
+    QTemporaryDir dest;
+    QProcess install;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DESTDIR", dest.path());
+    install.setProcessEnvironment(env);
+    install.start(test::BuiltProgramDir() + "/Corvix", {"/install-watcher-helper"});
+    ASSERT_TRUE(install.waitForFinished(30000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    const QString helper = dest.path() + "/usr/local/libexec/corvix-watcher-helper";
+    EXPECT_TRUE(QFileInfo(helper).isExecutable());
+    const QByteArray policy = test::ReadFile(dest.path() + "/usr/share/polkit-1/actions/org.corvalis.corvix.watcher.policy");
+    EXPECT_TRUE(policy.contains("exec.path\">/usr/local/libexec/corvix-watcher-helper<"));
+    EXPECT_TRUE(policy.contains("<allow_active>auth_admin_keep</allow_active>"));
+
+    const auto run = [&](const QStringList& args) {
+        QProcess p;
+        p.start(helper, args);
+        p.waitForFinished(20000);
+        return p.exitCode();
+    };
+    EXPECT_EQ(run({"kick", "12; reboot"}), 2);
+    EXPECT_EQ(run({"kick", "-5"}), 2);
+    EXPECT_EQ(run({"kick", "1"}), 2);
+    EXPECT_EQ(run({"shutdown"}), 2);
+    EXPECT_EQ(run({"status", "-s", "/tmp/evil.conf"}), 2);
+    if (test::IsRoot()) {
+        // Not an smbd process serving a client.
+        EXPECT_EQ(run({"kick", QString::number(QCoreApplication::applicationPid())}), 4);
+    }
 }
