@@ -205,6 +205,34 @@ TEST_F(SentrelWindow, KickListDisconnectsMatchingUsersAtTheNextRefresh)
     EXPECT_EQ(Sentrel().Current()[0].User, "root");
 }
 
+TEST_F(SentrelWindow, EverybodyIsKickedWhileANamedApplicationRuns)
+{
+    // A black list without entries kicks nobody; the application rule does.
+    TSentrelOptions options;
+    options.SambaConfig = server_.Config();
+    options.KickStatus = TKickStatus::KickList;
+    options.KickAllWhileExecutedApp = true;
+    options.AppList = {"corvixgame"};
+    ASSERT_TRUE(options.Save());
+    test::SmbClient root(server_, "docs", "root");
+    root.Command("open a.txt");
+    ASSERT_TRUE(root.WaitOpen("a.txt"));
+    StartProgram();
+    Tick();
+    EXPECT_FALSE(root.CutOff(500));
+
+    // A program whose name holds the entry (any letter case) starts.
+    QTemporaryDir bin;
+    ASSERT_TRUE(QFile::link("/bin/sleep", bin.filePath("CorvixGame")));
+    QProcess game;
+    game.start(bin.filePath("CorvixGame"), {"30"});
+    ASSERT_TRUE(game.waitForStarted());
+    Tick();
+    EXPECT_TRUE(root.CutOff()) << root.Output().toStdString();
+    game.kill();
+    game.waitForFinished();
+}
+
 TEST_F(SentrelWindow, ReportEscapesRemoteNamesAndFillsPlaceholdersOnce)
 {
     WriteOptions();
