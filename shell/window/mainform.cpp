@@ -7,6 +7,7 @@
 #include "shell/window/traceroutecommand.h"
 #include "shell/window/sentrelcommands.h"
 #include "shell/window/sentrelform.h"
+#include "shell/window/sentreloptionsform.h"
 #include "shell/window/wizardform.h"
 #include "shell/window/modalscope.h"
 #include "shell/window/customizeform.h"
@@ -133,6 +134,7 @@ void RegisterProgramLngWindows()
     RegisterErrorsLngWindow();
     RegisterScanLngWindow();
     RegisterSentrelLngWindow();
+    RegisterSentrelOptionsLngWindow();
     RegisterWizardLngWindow();
     RegisterObjectDialogsLngWindows();
     RegisterGroupOperationsLngWindow();

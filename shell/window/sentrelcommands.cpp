@@ -3,6 +3,7 @@
 #include "core/checkpoint.h"
 #include "core/filenames.h"
 #include "shell/window/sentrelform.h"
+#include "shell/window/sentreloptionsform.h"
 #include "watcher/sentrel.h"
 
 #include <QAction>
@@ -26,6 +27,17 @@ TSentrelCommands::TSentrelCommands(QWidget& mainWindow, IClock& clock, THooks ho
         if (!hooks_.Ready || hooks_.Ready())
             ShowSentrel();
     });
+    actCfgSentrel_ = new QAction(QStringLiteral("Sentrel &Options..."), &mainWindow);
+    actCfgSentrel_->setObjectName(QStringLiteral("actCfgSentrel"));
+    actCfgSentrel_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F7));
+    actCfgSentrel_->setStatusTip(
+        QStringLiteral("Displays the Sentrel Options dialog box where you can specify Sentrel preferences"));
+    mainWindow.addAction(actCfgSentrel_);
+    connect(actCfgSentrel_, &QAction::triggered, this, [this] {
+        Checkpoint("M.TTMF.actCfgSentrelExecute");
+        if (!hooks_.Ready || hooks_.Ready())
+            ShowOptions();
+    });
     connect(sentrel_.get(), &TSentrel::Notify, this, &TSentrelCommands::OnNotify);
     sentrel_->Init();
 }
@@ -41,6 +53,30 @@ void TSentrelCommands::AddMenu(QMenuBar& bar)
     QMenu* menu = bar.addMenu(QStringLiteral("&Sentrel"));
     menu->setObjectName(QStringLiteral("menuSentrel"));
     menu->addAction(actSentrel_);
+    menu->addAction(actCfgSentrel_);
+}
+
+TSentrelOptionsForm* TSentrelCommands::ShowOptions()
+{
+    if (options_) {
+        options_->raise();
+        return options_;
+    }
+    QWidget* parent = form_ ? static_cast<QWidget*>(form_.data()) : &mainWindow_;
+    options_ = new TSentrelOptionsForm(sentrel_->Options(), parent);
+    options_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(options_, &QDialog::accepted, this, [this] {
+        sentrel_->Options() = options_->Values();
+        sentrel_->SaveOptions();
+        sentrel_->ApplyOptions();
+        sentrel_->TrimHistory();
+        sentrel_->SetShowErrors(form_ != nullptr);
+        if (form_)
+            form_->OptionsChanged();
+        sentrel_->Refresh();
+    });
+    options_->open();
+    return options_;
 }
 
 TSentrelForm* TSentrelCommands::ShowSentrel()
@@ -49,6 +85,7 @@ TSentrelForm* TSentrelCommands::ShowSentrel()
         form_ = new TSentrelForm(sentrel_.get(), &mainWindow_);
         form_->setAttribute(Qt::WA_DeleteOnClose);
         form_->setWindowFlag(Qt::Window);
+        connect(form_, &TSentrelForm::OptionsRequested, this, &TSentrelCommands::ShowOptions);
     } else {
         sentrel_->SetShowErrors(true);
     }

@@ -15,6 +15,7 @@ namespace corvix {
 class IClock;
 class TSentrel;
 class TSentrelForm;
+class TSentrelOptionsForm;
 
 // The watcher in the windowed program: owns the watcher module (started with
 // the window, its history and options saved when the window goes), the
@@ -40,6 +41,9 @@ public:
     // "Sentrel...": the watcher window (one at a time), refreshed first.
     TSentrelForm* ShowSentrel();
     TSentrelForm* Form() const { return form_; }
+    // "Sentrel &Options...": the options dialog (one at a time); OK keeps
+    // the values in "Sentrel.ini" and applies them at once.
+    TSentrelOptionsForm* ShowOptions();
 
 private:
     void OnNotify(const QString& title, const QString& text, bool sound);
@@ -48,7 +52,9 @@ private:
     THooks hooks_;
     std::unique_ptr<TSentrel> sentrel_;
     QAction* actSentrel_ = nullptr;
+    QAction* actCfgSentrel_ = nullptr;
     QPointer<TSentrelForm> form_;
+    QPointer<TSentrelOptionsForm> options_;
 };
 
 } // namespace corvix

@@ -81,6 +81,8 @@ TSentrelForm::TSentrelForm(TSentrel* sentrel, QWidget* parent) : QDialog(parent)
     connect(actKick_, &QAction::triggered, this, &TSentrelForm::KickSelected);
     QAction* clear = AddAction(menuConnections, "actClearHistory", QStringLiteral("Clear History"), Qt::Key_F8);
     connect(clear, &QAction::triggered, this, &TSentrelForm::ClearHistory);
+    QAction* options = AddAction(menuConnections, "actOptions", QStringLiteral("&Options..."), Qt::Key_F9);
+    connect(options, &QAction::triggered, this, &TSentrelForm::OptionsRequested);
     menuConnections->addSeparator();
     QAction* exit = AddAction(menuConnections, "actExit", QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_X));
     exit->setStatusTip(QStringLiteral("Closes Sentrel"));
@@ -95,6 +97,7 @@ TSentrelForm::TSentrelForm(TSentrel* sentrel, QWidget* parent) : QDialog(parent)
     QAction* del = AddAction(menuKick, "actDeleteFromKickList", QStringLiteral("&Delete From Kicklist"),
                              QKeySequence(Qt::CTRL | Qt::Key_D));
     connect(del, &QAction::triggered, this, &TSentrelForm::DeleteFromKickList);
+    menuKick->addAction(options);
     menuKick->addSeparator();
     auto* group = new QActionGroup(this);
     actEverybody_ = AddAction(menuKick, "actKickEverybody", QStringLiteral("Kick &Everybody"), QKeySequence(Qt::CTRL | Qt::Key_1));
@@ -302,6 +305,12 @@ void TSentrelForm::UpdatePanel()
     }
     lines << QStringLiteral("Time: ") + time;
     panel_->setPlainText(lines.join(u'\n'));
+}
+
+void TSentrelForm::OptionsChanged()
+{
+    UpdateKickMode();
+    ShowLists();
 }
 
 void TSentrelForm::UpdateKickMode()

@@ -49,6 +49,11 @@ public:
     void AddToKickList();
     void DeleteFromKickList();
     void ClearHistory();
+    // After the options dialog's OK: the kick mode and the trees anew.
+    void OptionsChanged();
+
+Q_SIGNALS:
+    void OptionsRequested();
 
 private:
     QTreeWidget* ActiveTree() const;

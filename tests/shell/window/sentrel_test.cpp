@@ -13,9 +13,15 @@
 #include "shell/window/mainform.h"
 #include "shell/window/sentrelcommands.h"
 #include "shell/window/sentrelform.h"
+#include "shell/window/sentreloptionsform.h"
 #include "watcher/sentrel.h"
 
 #include <QAction>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -231,6 +237,33 @@ TEST_F(SentrelWindow, EverybodyIsKickedWhileANamedApplicationRuns)
     EXPECT_TRUE(root.CutOff()) << root.Output().toStdString();
     game.kill();
     game.waitForFinished();
+}
+
+TEST_F(SentrelWindow, OptionsDialogKeepsItsValuesAndTheKickModeActsAtOnce)
+{
+    WriteOptions();
+    test::SmbClient root(server_, "docs", "root");
+    root.Command("open a.txt");
+    ASSERT_TRUE(root.WaitOpen("a.txt"));
+    StartProgram();
+    form_->findChild<QAction*>("actCfgSentrel")->trigger();
+    auto* dialog = form_->findChild<TSentrelOptionsForm*>("SentrelOptionsDialog");
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QDoubleSpinBox*>("edRefreshRate")->setValue(2.5);
+    dialog->findChild<QSpinBox*>("edConnections")->setValue(5);
+    dialog->findChild<QRadioButton*>("rbEverybody")->setChecked(true);
+    dialog->findChild<QPushButton*>("btAdd")->click();
+    dialog->KickTable()->item(0, 1)->setText("guest");
+    dialog->accept();
+    EXPECT_TRUE(root.CutOff()) << root.Output().toStdString();
+
+    const QByteArray ini = test::ReadFile(test::Home() + "Sentrel.ini");
+    EXPECT_TRUE(ini.contains("RefreshRate=2.5")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("KickStatus=2"));
+    EXPECT_TRUE(ini.contains("ConnectionsToRemember=5"));
+    EXPECT_TRUE(ini.contains("[Kick0]"));
+    EXPECT_TRUE(ini.contains("User=guest"));
+    EXPECT_EQ(Sentrel().Options().RefreshRate, 2500);
 }
 
 TEST_F(SentrelWindow, ReportEscapesRemoteNamesAndFillsPlaceholdersOnce)
