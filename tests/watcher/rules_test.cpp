@@ -1,5 +1,7 @@
 // The kick rules, the refresh rate text and the path matching of the watcher.
 
+#include "tests/support/testenv.h"
+
 #include "watcher/sambastatus.h"
 #include "watcher/sentreloptions.h"
 
@@ -92,6 +94,13 @@ TEST(WatcherOptions, KickEntriesAndListsSurviveSaving)
     ASSERT_EQ(back.Kicks.size(), 1u);
     EXPECT_FALSE(back.Kicks[0].Use);
     EXPECT_EQ(back.Kicks[0].Computer, "pc-*");
+
+    // An entry written without "Use" takes no part.
+    test::WriteHomeFile("Sentrel.ini", "[Kick0]\nAnyUser=0\nUser=x\n[Kick2]\nUse=1\n");
+    back.Load("Sentrel.ini");
+    ASSERT_EQ(back.Kicks.size(), 1u); // the list ends at the first missing section
+    EXPECT_FALSE(back.Kicks[0].Use);
+    EXPECT_EQ(back.Kicks[0].User, "x");
 
     // An application rule looks at the running programs' names, any case.
     EXPECT_TRUE(ApplicationRuns({"solitaire"}, {"bash", "Solitaire-Game"}));
