@@ -117,22 +117,17 @@ bool TSentrel::Check(const TSambaReading& reading)
 {
     if (reading.Ok) {
         error_ = false;
-        reportedError_.clear();
         return true;
     }
     error_ = true;
     lastError_ = reading.Error;
     if (released_ || ErrorList().Closing())
         return false;
-    const QString text = FormatMessage(GetItem(QStringLiteral("SentrelError")), {reading.Error});
+    // One message per opening of the window; the background refresh goes on
+    // silently (a computer without Samba never fills the error list).
     if (showErrors_) {
         showErrors_ = false;
-        reportedError_ = reading.Error;
-        ShowMessage(MessageKind::Error, text);
-    } else if (reportedError_ != reading.Error) {
-        // In the background one entry per distinct failure, not one a minute.
-        reportedError_ = reading.Error;
-        AddError(text);
+        ShowMessage(MessageKind::Error, FormatMessage(GetItem(QStringLiteral("SentrelError")), {reading.Error}));
     }
     return false;
 }

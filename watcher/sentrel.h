@@ -90,7 +90,6 @@ private:
     bool error_ = false;
     bool showErrors_ = false;
     QString lastError_;
-    QString reportedError_;
     QString notifyTitle_;
     QString notifyText_;
     std::function<QStringList()> running_;

@@ -9,6 +9,7 @@
 #include "tests/support/testclock.h"
 #include "tests/support/testenv.h"
 
+#include "core/errorlist.h"
 #include "shell/appcore.h"
 #include "shell/window/mainform.h"
 #include "shell/window/sentrelcommands.h"
@@ -320,6 +321,13 @@ TEST_F(SentrelWindow, AFailingStatusToolIsShownOnceNotAtEveryRefresh)
     Tick();
     Tick();
     EXPECT_EQ(ui.Messages.size(), 1);
+    EXPECT_TRUE(ErrorList().Entries().isEmpty()); // the background refresh stays silent
+
+    // Opening the window again shows the failure again, once.
+    watcher->close();
+    QCoreApplication::processEvents();
+    ASSERT_NE(OpenWatcher(), nullptr);
+    EXPECT_EQ(ui.Messages.size(), 2);
 }
 
 // The fixed helper a desktop user's program reaches Samba through: installed
