@@ -1,6 +1,7 @@
 #include "core/checkpoint.h"
 #include "shell/commandline.h"
 #include "shell/programstart.h"
+#include "shell/watcherinstall.h"
 #include "shell/window/windowstart.h"
 #include "core/ui/languagefiles.h"
 
@@ -32,6 +33,12 @@ int main(int argc, char* argv[])
 {
     corvix::Checkpoint("M.Main");
     const QStringList arguments = ArgumentsOf(argc, argv);
+    if (arguments == QStringList{QStringLiteral("/install-watcher-helper")}) {
+        QCoreApplication app(argc, argv);
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return corvix::InstallWatcherHelper(QCoreApplication::applicationDirPath(), out, err);
+    }
     const bool windowed = corvix::NeedsWindows(arguments);
     const corvix::TCommandLine line = corvix::ParseCommandLine(arguments);
     // "/updatelng" creates the windows only to read their texts; they are never shown.

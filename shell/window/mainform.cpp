@@ -5,6 +5,9 @@
 #include "shell/window/editcontroller.h"
 #include "shell/window/extcmdmenu.h"
 #include "shell/window/traceroutecommand.h"
+#include "shell/window/sentrelcommands.h"
+#include "shell/window/sentrelform.h"
+#include "shell/window/sentreloptionsform.h"
 #include "shell/window/wizardform.h"
 #include "shell/window/modalscope.h"
 #include "shell/window/customizeform.h"
@@ -134,6 +137,8 @@ void RegisterProgramLngWindows()
     RegisterOptionsLngWindow();
     RegisterErrorsLngWindow();
     RegisterScanLngWindow();
+    RegisterSentrelLngWindow();
+    RegisterSentrelOptionsLngWindow();
     RegisterWizardLngWindow();
     RegisterObjectDialogsLngWindows();
     RegisterGroupOperationsLngWindow();
@@ -498,6 +503,20 @@ void TTamrixMainForm::CreateMenus()
     AddCreateSetupCommand(*this, *menuTools);
     menuTools->addSeparator();
     AddScanActions(*this, *menuTools, [this] { return !NotReady(); });
+    // The shared-files watcher and its menu.
+    auto* sentrel = new TSentrelCommands(
+        *this, core_.Clock(),
+        {[this] { return !NotReady(); },
+         [this](const QString& file) {
+             if (NotifyPresenter())
+                 NotifyPresenter()->Sound().Play(file);
+         },
+         [this](const QString& title, const QString& text) {
+             if (trayIcon_ && trayIcon_->isVisible())
+                 trayIcon_->showMessage(title, text, QSystemTrayIcon::Information, 10000);
+         },
+         [this] { ShowAppMainForm(); }});
+    sentrel->AddMenu(*menuBar());
     AddHelpMenu(*this);
 
     connect(menuPing, &QMenu::aboutToShow, this, &TTamrixMainForm::UpdateActionsState);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenuBar;
+class QWidget;
+
+namespace corvix {
+
+class IClock;
+class TSentrel;
+class TSentrelForm;
+class TSentrelOptionsForm;
+
+// The watcher in the windowed program: owns the watcher module (started with
+// the window, its history and options saved when the window goes), the
+// "&Sentrel" menu with "Sentrel..." (F7, actSentrel, also on the tool bar),
+// and the notifications of new connections (sound, tray balloon, opening
+// the watcher window).
+class TSentrelCommands : public QObject {
+    Q_OBJECT
+public:
+    struct THooks {
+        std::function<bool()> Ready;
+        std::function<void(const QString& file)> PlaySound;
+        std::function<void(const QString& title, const QString& text)> Balloon;
+        std::function<void()> BringToFront;
+    };
+    TSentrelCommands(QWidget& mainWindow, IClock& clock, THooks hooks);
+    ~TSentrelCommands() override;
+
+    TSentrel& Sentrel() { return *sentrel_; }
+    QAction* SentrelAction() const { return actSentrel_; }
+    void AddMenu(QMenuBar& bar);
+
+    // "Sentrel...": the watcher window (one at a time), refreshed first.
+    TSentrelForm* ShowSentrel();
+    TSentrelForm* Form() const { return form_; }
+    // "Sentrel &Options...": the options dialog (one at a time); OK keeps
+    // the values in "Sentrel.ini" and applies them at once.
+    TSentrelOptionsForm* ShowOptions();
+
+private:
+    void OnNotify(const QString& title, const QString& text, bool sound);
+
+    QWidget& mainWindow_;
+    THooks hooks_;
+    std::unique_ptr<TSentrel> sentrel_;
+    QAction* actSentrel_ = nullptr;
+    QAction* actCfgSentrel_ = nullptr;
+    QPointer<TSentrelForm> form_;
+    QPointer<TSentrelOptionsForm> options_;
+};
+
+} // namespace corvix

@@ -1,0 +1,366 @@
+// The shared-files watcher in the running program against a private Samba
+// server on 127.0.0.1: smbclient sessions of two users hold files open, the
+// watcher window lists them, remembers them across a restart, notifies of new
+// connections and disconnects clients by hand and by rule.
+
+#include "tests/shell/window/programhome.h"
+#include "tests/support/scriptedquestions.h"
+#include "tests/support/smbserver.h"
+#include "tests/support/testclock.h"
+#include "tests/support/testenv.h"
+
+#include "core/errorlist.h"
+#include "shell/appcore.h"
+#include "shell/window/mainform.h"
+#include "shell/window/sentrelcommands.h"
+#include "shell/window/sentrelform.h"
+#include "shell/window/sentreloptionsform.h"
+#include "watcher/sentrel.h"
+
+#include <QAction>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace corvix;
+
+namespace {
+
+class SentrelWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!test::IsRoot())
+            GTEST_SKIP() << "the private Samba server and smbstatus need root";
+        ASSERT_TRUE(test::CopyProgramFiles(test::Home()));
+        QFile::remove(test::Home() + "Sentrel.log"); // from an earlier test of this process
+        test::WriteHomeFile("Corvix.ini", "[Config]\nPingPeriod=600\nMinimizeOnClose=0\n");
+        test::WriteHomeFile("Templates/Sentrel.htm", test::ReadFile(test::SourceDir() + "/assets/templates/Sentrel.htm"));
+        QString reason;
+        ASSERT_TRUE(server_.Start(&reason)) << reason.toStdString();
+        server_.AddFile("docs", "a.txt");
+        server_.AddFile("docs", "b.txt");
+        server_.AddFile("docs2", "c.txt");
+    }
+    void TearDown() override { StopProgram(); }
+
+    void WriteOptions(const QString& extra = {}, const QString& config = {})
+    {
+        test::WriteHomeFile("Sentrel.ini", ("[Options]\nSambaConfig=" + (config.isEmpty() ? server_.Config() : config)
+                                            + "\nRefreshRate=2.0\n" + extra)
+                                               .toUtf8());
+    }
+
+    void StartProgram()
+    {
+        core_ = std::make_unique<TAppCore>(clock_);
+        core_->Start({});
+        form_ = std::make_unique<TTamrixMainForm>(*core_, false);
+        commands_ = form_->findChild<TSentrelCommands*>();
+        ASSERT_NE(commands_, nullptr);
+        QObject::connect(&Sentrel(), &TSentrel::Notify, &Sentrel(), [this] { ++notified_; });
+    }
+    void StopProgram()
+    {
+        form_.reset();
+        if (core_)
+            core_->Release();
+        core_.reset();
+        commands_ = nullptr;
+    }
+    TSentrel& Sentrel() { return commands_->Sentrel(); }
+
+    // "Sentrel..." from the main window; waits for the refresh it starts.
+    TSentrelForm* OpenWatcher()
+    {
+        auto* act = form_->findChild<QAction*>("actSentrel");
+        EXPECT_NE(act, nullptr);
+        act->trigger();
+        EXPECT_TRUE(test::WaitUntil([&] { return !Sentrel().Refreshing(); }));
+        return form_->findChild<TSentrelForm*>("SentrelForm");
+    }
+    // One tick of the refresh timer.
+    void Tick()
+    {
+        clock_.Advance(Sentrel().ErrorState() ? 60000 : 2000);
+        EXPECT_TRUE(test::WaitUntil([&] { return !Sentrel().Refreshing(); }));
+    }
+
+    static QStringList Rows(QTreeWidget* tree)
+    {
+        QStringList rows;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            QString indent;
+            for (auto* p = (*it)->parent(); p; p = p->parent())
+                indent += "  ";
+            rows << indent + (*it)->text(0);
+        }
+        return rows;
+    }
+
+    test::TestClock clock_;
+    test::SmbServer server_;
+    std::unique_ptr<TAppCore> core_;
+    std::unique_ptr<TTamrixMainForm> form_;
+    TSentrelCommands* commands_ = nullptr;
+    int notified_ = 0;
+};
+
+} // namespace
+
+TEST_F(SentrelWindow, ListsSessionsSharesAndFilesAndRemembersThemAcrossARestart)
+{
+    WriteOptions("SoundOnConnection=1\nSoundOnFirstFileOpened=0\n");
+    // Two sessions of root (one file each) show as one connection.
+    test::SmbClient root(server_, "docs", "root");
+    root.Command("open a.txt");
+    test::SmbClient root2(server_, "docs", "root");
+    root2.Command("open b.txt");
+    test::SmbClient daemon(server_, "docs2", "daemon");
+    daemon.Command("open c.txt");
+    ASSERT_TRUE(root.WaitOpen("a.txt"));
+    ASSERT_TRUE(root2.WaitOpen("b.txt"));
+    ASSERT_TRUE(daemon.WaitOpen("c.txt"));
+
+    StartProgram();
+    TSentrelForm* watcher = OpenWatcher();
+    ASSERT_NE(watcher, nullptr);
+    const QString docs = server_.ShareFolder("docs");
+    const QString docs2 = server_.ShareFolder("docs2");
+    QStringList rows = Rows(watcher->CurrentTree());
+    std::sort(rows.begin() + 5, rows.end()); // files in the order Samba lists them
+    EXPECT_EQ(rows.join("|"), QStringList({"127.0.0.1 (daemon)", "  docs2", "    " + docs2 + "/c.txt", "127.0.0.1 (root)",
+                                           "  docs", "    " + docs + "/a.txt", "    " + docs + "/b.txt"})
+                                  .join("|"));
+    EXPECT_EQ(watcher->StatusText(), "Connections: 2     Shares: 2     Files: 3");
+    EXPECT_EQ(notified_, 1); // two new connections, one notification
+
+    // The timer refreshes; nothing new, nothing notified.
+    Tick();
+    EXPECT_EQ(notified_, 1);
+    EXPECT_EQ(watcher->StatusText(), "Connections: 2     Shares: 2     Files: 3");
+
+    // The daemon session ends: gone from the current list, kept as former.
+    daemon.Command("quit");
+    ASSERT_TRUE(test::WaitUntil([&] { return !server_.Status().contains("\"daemon\""); }));
+    Tick();
+    EXPECT_EQ(watcher->CurrentTree()->topLevelItemCount(), 1);
+    EXPECT_EQ(watcher->FormerTree()->topLevelItemCount(), 2);
+
+    StopProgram();
+    EXPECT_TRUE(QFile::exists(test::Home() + "Sentrel.log"));
+    root.Command("quit");
+    root2.Command("quit");
+    ASSERT_TRUE(test::WaitUntil([&] { return !server_.Status().contains("\"root\""); }));
+
+    StartProgram();
+    watcher = OpenWatcher();
+    ASSERT_NE(watcher, nullptr);
+    EXPECT_EQ(watcher->CurrentTree()->topLevelItemCount(), 0);
+    const QStringList former = Rows(watcher->FormerTree());
+    EXPECT_TRUE(former.contains("127.0.0.1 (root)")) << former.join("|").toStdString();
+    EXPECT_TRUE(former.contains("    " + docs + "/b.txt"));
+    EXPECT_TRUE(former.contains("    " + docs2 + "/c.txt"));
+}
+
+TEST_F(SentrelWindow, KickCutsTheSelectedClientOff)
+{
+    WriteOptions();
+    test::SmbClient root(server_, "docs", "root");
+    root.Command("open a.txt");
+    ASSERT_TRUE(root.WaitOpen("a.txt"));
+    StartProgram();
+    TSentrelForm* watcher = OpenWatcher();
+    ASSERT_NE(watcher, nullptr);
+    ASSERT_EQ(watcher->CurrentTree()->topLevelItemCount(), 1);
+    watcher->CurrentTree()->setCurrentItem(watcher->CurrentTree()->topLevelItem(0));
+    watcher->findChild<QAction*>("actKick")->trigger();
+    EXPECT_TRUE(root.CutOff()) << root.Output().toStdString();
+    ASSERT_TRUE(test::WaitUntil([&] { return watcher->CurrentTree()->topLevelItemCount() == 0; }));
+    EXPECT_EQ(Rows(watcher->FormerTree()).join("|").toStdString(),
+              QString("127.0.0.1 (root)|  docs|    " + server_.ShareFolder("docs") + "/a.txt").toStdString());
+}
+
+TEST_F(SentrelWindow, KickListDisconnectsMatchingUsersAtTheNextRefresh)
+{
+    WriteOptions("KickStatus=1\n");
+    test::WriteHomeFile("Sentrel.ini", test::ReadFile(test::Home() + "Sentrel.ini")
+                                           + "[Kick0]\nUse=1\nAnyComputer=1\nAnyUser=0\nUser=DAEM*\n");
+    test::SmbClient root(server_, "docs", "root");
+    root.Command("open a.txt");
+    test::SmbClient daemon(server_, "docs2", "daemon");
+    daemon.Command("open c.txt");
+    ASSERT_TRUE(root.WaitOpen("a.txt"));
+    ASSERT_TRUE(daemon.WaitOpen("c.txt"));
+    StartProgram();
+    Tick();
+    EXPECT_TRUE(daemon.CutOff()) << daemon.Output().toStdString();
+    EXPECT_FALSE(root.CutOff(500));
+    Tick();
+    ASSERT_EQ(Sentrel().Current().size(), 1u);
+    EXPECT_EQ(Sentrel().Current()[0].User, "root");
+}
+
+TEST_F(SentrelWindow, EverybodyIsKickedWhileANamedApplicationRuns)
+{
+    // A black list without entries kicks nobody; the application rule does.
+    TSentrelOptions options;
+    options.SambaConfig = server_.Config();
+    options.KickStatus = TKickStatus::KickList;
+    options.KickAllWhileExecutedApp = true;
+    options.AppList = {"corvixgame"};
+    ASSERT_TRUE(options.Save());
+    test::SmbClient root(server_, "docs", "root");
+    root.Command("open a.txt");
+    ASSERT_TRUE(root.WaitOpen("a.txt"));
+    StartProgram();
+    Tick();
+    EXPECT_FALSE(root.CutOff(500));
+
+    // A program whose name holds the entry (any letter case) starts.
+    QTemporaryDir bin;
+    ASSERT_TRUE(QFile::link("/bin/sleep", bin.filePath("CorvixGame")));
+    QProcess game;
+    game.start(bin.filePath("CorvixGame"), {"30"});
+    ASSERT_TRUE(game.waitForStarted());
+    Tick();
+    EXPECT_TRUE(root.CutOff()) << root.Output().toStdString();
+    game.kill();
+    game.waitForFinished();
+}
+
+TEST_F(SentrelWindow, OptionsDialogKeepsItsValuesAndTheKickModeActsAtOnce)
+{
+    WriteOptions();
+    test::SmbClient root(server_, "docs", "root");
+    root.Command("open a.txt");
+    ASSERT_TRUE(root.WaitOpen("a.txt"));
+    StartProgram();
+    form_->findChild<QAction*>("actCfgSentrel")->trigger();
+    auto* dialog = form_->findChild<TSentrelOptionsForm*>("SentrelOptionsDialog");
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QDoubleSpinBox*>("edRefreshRate")->setValue(2.5);
+    dialog->findChild<QSpinBox*>("edConnections")->setValue(5);
+    dialog->findChild<QRadioButton*>("rbEverybody")->setChecked(true);
+    dialog->findChild<QPushButton*>("btAdd")->click();
+    dialog->KickTable()->item(0, 1)->setText("guest");
+    dialog->accept();
+    EXPECT_TRUE(root.CutOff()) << root.Output().toStdString();
+
+    const QByteArray ini = test::ReadFile(test::Home() + "Sentrel.ini");
+    EXPECT_TRUE(ini.contains("RefreshRate=2.5")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("KickStatus=2"));
+    EXPECT_TRUE(ini.contains("ConnectionsToRemember=5"));
+    EXPECT_TRUE(ini.contains("[Kick0]"));
+    EXPECT_TRUE(ini.contains("User=guest"));
+    EXPECT_EQ(Sentrel().Options().RefreshRate, 2500);
+}
+
+TEST_F(SentrelWindow, ReportEscapesRemoteNamesAndFillsPlaceholdersOnce)
+{
+    WriteOptions();
+    // A former connection whose names a remote user chose.
+    test::WriteHomeFile("Sentrel.log", "[C0]\nComputer=%USER_NAME%<b>\nUser=eve&co\nTime=t\n"
+                                       "[Share0]\nConnection=0\nName=docs\nPath=/srv/docs\n"
+                                       "[File0]\nConnection=0\nShare=0\nPath=/srv/docs/<script>.txt\nPermission=1\n");
+    StartProgram();
+    TSentrelForm* watcher = OpenWatcher();
+    ASSERT_NE(watcher, nullptr);
+    QString page;
+    watcher->SetReportOpener([&](const QString& file) { page = QString::fromUtf8(test::ReadFile(file)); });
+    watcher->Tabs()->setCurrentIndex(1);
+    watcher->FormerTree()->setCurrentItem(watcher->FormerTree()->topLevelItem(0));
+    watcher->findChild<QAction*>("actGenerateReport")->trigger();
+    ASSERT_FALSE(page.isEmpty());
+    EXPECT_TRUE(page.contains("%USER_NAME%&lt;b&gt; (eve&amp;co)")) << page.toStdString();
+    EXPECT_TRUE(page.contains("/srv/docs/&lt;script&gt;.txt"));
+    EXPECT_FALSE(page.contains("<script>"));
+    EXPECT_TRUE(page.contains("<td>Read</td>"));
+}
+
+TEST_F(SentrelWindow, OpenFileOpensTheContainingFolderNeverTheFile)
+{
+    WriteOptions();
+    server_.AddFile("docs", "run.desktop", "[Desktop Entry]\nExec=false\n");
+    test::SmbClient root(server_, "docs", "root");
+    root.Command("open run.desktop");
+    ASSERT_TRUE(root.WaitOpen("run.desktop"));
+    StartProgram();
+    TSentrelForm* watcher = OpenWatcher();
+    ASSERT_NE(watcher, nullptr);
+    QStringList opened;
+    watcher->SetFolderOpener([&](const QString& folder) { opened << folder; });
+    QTreeWidgetItem* file = watcher->CurrentTree()->topLevelItem(0)->child(0)->child(0);
+    ASSERT_NE(file, nullptr);
+    watcher->CurrentTree()->setCurrentItem(file);
+    watcher->findChild<QAction*>("actOpenFile")->trigger();
+    EXPECT_EQ(opened, QStringList{server_.ShareFolder("docs")});
+}
+
+TEST_F(SentrelWindow, AFailingStatusToolIsShownOnceNotAtEveryRefresh)
+{
+    WriteOptions({}, test::Home() + "missing/smb.conf");
+    test::ScriptedQuestions ui;
+    StartProgram();
+    TSentrelForm* watcher = OpenWatcher();
+    ASSERT_NE(watcher, nullptr);
+    EXPECT_TRUE(Sentrel().ErrorState());
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_TRUE(ui.Messages[0].contains("Sentrel don't work")) << ui.Messages[0].toStdString();
+    Tick();
+    Tick();
+    EXPECT_EQ(ui.Messages.size(), 1);
+    EXPECT_TRUE(ErrorList().Entries().isEmpty()); // the background refresh stays silent
+
+    // Opening the window again shows the failure again, once.
+    watcher->close();
+    QCoreApplication::processEvents();
+    ASSERT_NE(OpenWatcher(), nullptr);
+    EXPECT_EQ(ui.Messages.size(), 2);
+}
+
+// The fixed helper a desktop user's program reaches Samba through: installed
+// by the program, it refuses every kick but one of a listed smbd process.
+TEST(SentrelHelper, InstallsWithItsPolkitActionAndRefusesArbitraryKicks)
+{
+    QTemporaryDir dest;
+    QProcess install;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DESTDIR", dest.path());
+    install.setProcessEnvironment(env);
+    install.start(test::BuiltProgramDir() + "/Corvix", {"/install-watcher-helper"});
+    ASSERT_TRUE(install.waitForFinished(30000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    const QString helper = dest.path() + "/usr/local/libexec/corvix-watcher-helper";
+    EXPECT_TRUE(QFileInfo(helper).isExecutable());
+    const QByteArray policy = test::ReadFile(dest.path() + "/usr/share/polkit-1/actions/org.corvalis.corvix.watcher.policy");
+    EXPECT_TRUE(policy.contains("exec.path\">/usr/local/libexec/corvix-watcher-helper<"));
+    EXPECT_TRUE(policy.contains("<allow_active>auth_admin_keep</allow_active>"));
+
+    const auto run = [&](const QStringList& args) {
+        QProcess p;
+        p.start(helper, args);
+        p.waitForFinished(20000);
+        return p.exitCode();
+    };
+    EXPECT_EQ(run({"kick", "12; reboot"}), 2);
+    EXPECT_EQ(run({"kick", "-5"}), 2);
+    EXPECT_EQ(run({"kick", "1"}), 2);
+    EXPECT_EQ(run({"shutdown"}), 2);
+    EXPECT_EQ(run({"status", "-s", "/tmp/evil.conf"}), 2);
+    if (test::IsRoot()) {
+        // Not an smbd process serving a client.
+        EXPECT_EQ(run({"kick", QString::number(QCoreApplication::applicationPid())}), 4);
+    }
+}
