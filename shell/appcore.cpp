@@ -16,6 +16,7 @@
 #include "map/mapsettings.h"
 #include "map/mapshistory.h"
 #include "monitor/addresscache.h"
+#include "monitor/historyrecorder.h"
 #include "monitor/monitorcycle.h"
 #include "monitor/pingdispatcher.h"
 #include "monitor/pluginlookup.h"
@@ -163,6 +164,12 @@ void TAppCore::Start(const QStringList& arguments, RemoteMaps remoteMaps)
     monitor_ = std::make_unique<TMonitor>(Maps(), [] { return CurrentMap(); }, clock_);
     dispatch_ = std::make_unique<TNotificationDispatch>(*notifications_, Maps());
     monitor_->SetNotifications(dispatch_.get());
+    // The writer reports from its own thread; the error list lives on this one.
+    history_ = std::make_unique<THistoryRecorder>(
+        THistoryRecorder::DefaultFileName(), Config().HistoryDays, [this](const QString& text) {
+            QMetaObject::invokeMethod(this, [text] { AddError(text); }, Qt::QueuedConnection);
+        });
+    monitor_->AddObserver(history_.get());
     ApplySettings();
     CreateDispatcher();
     initialized_ = true;
@@ -200,6 +207,8 @@ void TAppCore::ApplySettings()
     settings.EchoRetries = config.EchoRetries;
     settings.ExportToBitmap = config.Export.ExportToBitmap;
     settings.ExportToGif = config.Export.ExportToGif;
+    if (history_)
+        history_->Store().SetRetentionDays(config.HistoryDays);
 }
 
 void TAppCore::StartMonitoring(bool immediately)
@@ -275,6 +284,10 @@ void TAppCore::Release()
     if (monitor_)
         monitor_->SetDispatcher(nullptr);
     dispatcher_.reset();
+    // No verdict comes any more: the history writes what it holds and ends.
+    if (monitor_ && history_)
+        monitor_->RemoveObserver(history_.get());
+    history_.reset();
     DestroyPlugins();
     ErrorList().SetClosing(true);
     DestroyMaps();
