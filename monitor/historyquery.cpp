@@ -10,6 +10,22 @@
 
 namespace corvix {
 
+qint64 HistoryPeriodMs(THistoryPeriod period)
+{
+    constexpr qint64 hour = 3600LL * 1000;
+    switch (period) {
+    case THistoryPeriod::Hour:
+        return hour;
+    case THistoryPeriod::Day:
+        return 24 * hour;
+    case THistoryPeriod::Week:
+        return 7 * 24 * hour;
+    case THistoryPeriod::Month:
+        return 30 * 24 * hour;
+    }
+    return 24 * hour;
+}
+
 THistorySeries ReadHistory(const QString& file, const QString& map, int deviceId, qint64 fromMs, qint64 toMs,
                            int buckets)
 {

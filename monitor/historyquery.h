@@ -10,6 +10,10 @@ namespace corvix {
 // What the history holds for a device over a period, read on any thread
 // through a read-only connection of its own (never blocking the writer).
 
+// The periods the history window and the map information offer.
+enum class THistoryPeriod : int { Hour = 0, Day, Week, Month };
+qint64 HistoryPeriodMs(THistoryPeriod period);
+
 // One stretch of the period: the mean round-trip time of the answers in it
 // and the share of up verdicts.
 struct THistoryBucket {

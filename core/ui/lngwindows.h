@@ -44,6 +44,7 @@ enum class TLngWindowOrder : int {
     PluginChoice,
     FtpConnection,
     MessageNotification,
+    History,
 };
 
 struct TLngWindow {
