@@ -17,6 +17,7 @@
 #include "map/mapshistory.h"
 #include "monitor/addresscache.h"
 #include "monitor/historyrecorder.h"
+#include "monitor/metrics.h"
 #include "monitor/monitorcycle.h"
 #include "monitor/pingdispatcher.h"
 #include "monitor/pluginlookup.h"
@@ -28,6 +29,7 @@
 #include "shell/commandline.h"
 #include "shell/documents.h"
 #include "shell/mapexporter.h"
+#include "shell/metricsendpoint.h"
 #include "shell/shellsettings.h"
 
 
@@ -170,6 +172,9 @@ void TAppCore::Start(const QStringList& arguments, RemoteMaps remoteMaps)
             QMetaObject::invokeMethod(this, [text] { AddError(text); }, Qt::QueuedConnection);
         });
     monitor_->AddObserver(history_.get());
+    metrics_ = std::make_unique<TMetrics>();
+    monitor_->AddObserver(metrics_.get());
+    metricsEndpoint_ = std::make_unique<TMetricsEndpoint>(Maps(), *metrics_);
     ApplySettings();
     CreateDispatcher();
     initialized_ = true;
@@ -209,6 +214,8 @@ void TAppCore::ApplySettings()
     settings.ExportToGif = config.Export.ExportToGif;
     if (history_)
         history_->Store().SetRetentionDays(config.HistoryDays);
+    if (metricsEndpoint_)
+        metricsEndpoint_->Apply(config.MetricsListen);
 }
 
 void TAppCore::StartMonitoring(bool immediately)
@@ -271,6 +278,8 @@ void TAppCore::Release()
     released_ = true;
     closing_ = true;
     AddressCache().SetClosing(true); // late deferred lookups are dropped
+    // Nothing is served from maps that are going.
+    metricsEndpoint_.reset();
     if (monitor_) {
         monitor_->PeriodTimer().Stop();
         monitor_->SetHost(nullptr);
@@ -288,6 +297,8 @@ void TAppCore::Release()
     if (monitor_ && history_)
         monitor_->RemoveObserver(history_.get());
     history_.reset();
+    if (monitor_)
+        monitor_->RemoveObserver(metrics_.get());
     DestroyPlugins();
     ErrorList().SetClosing(true);
     DestroyMaps();

@@ -18,6 +18,8 @@ class TNotificationDispatch;
 class TNotificationModule;
 class TPingDispatcher;
 class THistoryRecorder;
+class TMetrics;
+class TMetricsEndpoint;
 
 // The program without its windows: the program-wide stores and engines in
 // their start-up order, the monitoring cycle and its workers, and their
@@ -92,6 +94,8 @@ public:
     void MapFileNameChanged(TMap& map);
     // Every verdict recorded in History.db (exists after Start).
     THistoryRecorder* History() const { return history_.get(); }
+    // The metrics endpoint ("MetricsListen"; exists after Start).
+    TMetricsEndpoint* MetricsEndpoint() const { return metricsEndpoint_.get(); }
     IClock& Clock() const { return clock_; }
     void SetHost(IMonitorHost* host);
     // Where the workers' progress texts go (the status bar); empty: nowhere.
@@ -123,6 +127,8 @@ private:
     std::unique_ptr<TNotificationDispatch> dispatch_;
     std::unique_ptr<TPingDispatcher> dispatcher_;
     std::unique_ptr<THistoryRecorder> history_;
+    std::unique_ptr<TMetrics> metrics_;
+    std::unique_ptr<TMetricsEndpoint> metricsEndpoint_;
     bool initialized_ = false;
     bool closing_ = false;
     bool released_ = false;
