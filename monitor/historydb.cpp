@@ -72,18 +72,20 @@ bool THistoryConnection::OpenWritable(const QString& file, QString& error)
     if (!Exec(query, QStringLiteral("PRAGMA journal_mode=WAL"), error) ||
         !Exec(query, QStringLiteral("PRAGMA synchronous=NORMAL"), error))
         return false;
+    // Verdicts are kept clustered by device and time (no row ids, no second
+    // index) and name their status text by number: a text repeats a lot.
     return Exec(query,
                 QStringLiteral("CREATE TABLE IF NOT EXISTS devices(id INTEGER PRIMARY KEY, map TEXT NOT NULL, "
                                "device INTEGER NOT NULL, name TEXT, address TEXT, UNIQUE(map, device))"),
                 error) &&
            Exec(query,
-                QStringLiteral("CREATE TABLE IF NOT EXISTS verdicts(device INTEGER NOT NULL, time INTEGER NOT NULL, "
-                               "up INTEGER NOT NULL, rtt INTEGER, text TEXT)"),
+                QStringLiteral("CREATE TABLE IF NOT EXISTS texts(id INTEGER PRIMARY KEY, text TEXT NOT NULL UNIQUE)"),
                 error) &&
            Exec(query,
-                QStringLiteral("CREATE INDEX IF NOT EXISTS verdicts_device_time ON verdicts(device, time)"),
-                error) &&
-           Exec(query, QStringLiteral("CREATE INDEX IF NOT EXISTS verdicts_time ON verdicts(time)"), error);
+                QStringLiteral("CREATE TABLE IF NOT EXISTS verdicts(device INTEGER NOT NULL, time INTEGER NOT NULL, "
+                               "up INTEGER NOT NULL, rtt INTEGER, text INTEGER, PRIMARY KEY(device, time)) "
+                               "WITHOUT ROWID"),
+                error);
 }
 
 bool HistoryIntact(const QSqlDatabase& db)

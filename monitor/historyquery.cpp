@@ -49,7 +49,8 @@ THistorySeries ReadHistory(const QString& file, const QString& map, int deviceId
         QSqlQuery query(connection.Db());
         query.setForwardOnly(true);
         if (!query.prepare(QStringLiteral(
-                "SELECT v.time, v.up, v.rtt, v.text FROM verdicts v JOIN devices d ON v.device = d.id "
+                "SELECT v.time, v.up, v.rtt, t.text FROM devices d JOIN verdicts v ON v.device = d.id "
+                "LEFT JOIN texts t ON t.id = v.text "
                 "WHERE d.map = ? AND d.device = ? AND v.time >= ? AND v.time < ? ORDER BY v.time")))
             return series;
         query.addBindValue(map);
@@ -102,7 +103,7 @@ std::map<int, double> ReadAvailability(const QString& file, const QString& map, 
         return result;
     QSqlQuery query(connection.Db());
     query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT d.device, SUM(v.up), COUNT(*) FROM verdicts v JOIN devices d "
+    if (!query.prepare(QStringLiteral("SELECT d.device, SUM(v.up), COUNT(*) FROM devices d JOIN verdicts v "
                                       "ON v.device = d.id WHERE d.map = ? AND v.time >= ? AND v.time < ? "
                                       "GROUP BY d.device")))
         return result;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace corvix {
 
@@ -23,6 +24,7 @@ struct THistoryStore::TDb {
     };
     THistoryConnection Connection;
     std::map<std::pair<QString, int>, TDeviceRow> Devices; // rows known to this file
+    std::map<QString, qint64> Texts;                       // status texts known to this file
 };
 
 THistoryStore::THistoryStore(QString fileName, int retentionDays, TErrorSink errors)
@@ -134,11 +136,16 @@ bool THistoryStore::WriteBatch(const std::vector<THistoryVerdict>& batch)
         QSqlQuery upsert(db);
         QSqlQuery select(db);
         QSqlQuery insert(db);
+        QSqlQuery addText(db);
+        QSqlQuery findText(db);
         ok = upsert.prepare(QStringLiteral(
                  "INSERT INTO devices(map, device, name, address) VALUES(?, ?, ?, ?) "
                  "ON CONFLICT(map, device) DO UPDATE SET name = excluded.name, address = excluded.address")) &&
              select.prepare(QStringLiteral("SELECT id FROM devices WHERE map = ? AND device = ?")) &&
-             insert.prepare(QStringLiteral("INSERT INTO verdicts(device, time, up, rtt, text) VALUES(?, ?, ?, ?, ?)"));
+             insert.prepare(
+                 QStringLiteral("INSERT OR REPLACE INTO verdicts(device, time, up, rtt, text) VALUES(?, ?, ?, ?, ?)")) &&
+             addText.prepare(QStringLiteral("INSERT OR IGNORE INTO texts(text) VALUES(?)")) &&
+             findText.prepare(QStringLiteral("SELECT id FROM texts WHERE text = ?"));
         for (const THistoryVerdict& v : batch) {
             if (!ok)
                 break;
@@ -158,11 +165,24 @@ bool THistoryStore::WriteBatch(const std::vector<THistoryVerdict>& batch)
                             .first;
                 select.finish();
             }
+            auto text = db_->Texts.find(v.Text);
+            if (text == db_->Texts.end()) {
+                addText.addBindValue(v.Text);
+                findText.addBindValue(v.Text);
+                ok = addText.exec() && findText.exec() && findText.next();
+                if (!ok)
+                    break;
+                // Texts that never repeat (a plug-in's) must not grow the cache for ever.
+                if (db_->Texts.size() >= 10000)
+                    db_->Texts.clear();
+                text = db_->Texts.emplace(v.Text, findText.value(0).toLongLong()).first;
+                findText.finish();
+            }
             insert.addBindValue(known->second.Id);
             insert.addBindValue(v.TimeMs);
             insert.addBindValue(v.Up ? 1 : 0);
             insert.addBindValue(v.RoundTripMs >= 0 ? QVariant(v.RoundTripMs) : QVariant());
-            insert.addBindValue(v.Text);
+            insert.addBindValue(text->second);
             ok = insert.exec();
         }
     }
@@ -170,6 +190,7 @@ bool THistoryStore::WriteBatch(const std::vector<THistoryVerdict>& batch)
         return true;
     db.rollback();
     db_->Devices.clear(); // rows of a rolled-back transaction are gone again
+    db_->Texts.clear();
     return false;
 }
 
@@ -185,16 +206,32 @@ void THistoryStore::Purge()
     const qint64 before = QDateTime::currentMSecsSinceEpoch() - qint64(days) * 24 * 3600 * 1000;
     QSqlDatabase db = db_->Connection.Db();
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("DELETE FROM verdicts WHERE time < ?"));
-    query.addBindValue(before);
-    if (!query.exec()) {
-        Report(QStringLiteral("Unable to purge the history database %1: %2")
-                   .arg(fileName_, query.lastError().text()));
-        return;
+    // Device by device along the verdicts' key: no index on time alone.
+    std::vector<qint64> devices;
+    if (query.exec(QStringLiteral("SELECT id FROM devices")))
+        while (query.next())
+            devices.push_back(query.value(0).toLongLong());
+    query.finish();
+    db.transaction();
+    query.prepare(QStringLiteral("DELETE FROM verdicts WHERE device = ? AND time < ?"));
+    for (const qint64 device : devices) {
+        query.addBindValue(device);
+        query.addBindValue(before);
+        if (!query.exec()) {
+            db.rollback();
+            Report(QStringLiteral("Unable to purge the history database %1: %2")
+                       .arg(fileName_, query.lastError().text()));
+            return;
+        }
     }
-    // Devices without verdicts (removed from their maps long ago) go too.
+    // Devices without verdicts (removed from their maps long ago) and texts
+    // no verdict names go too.
     query.exec(QStringLiteral("DELETE FROM devices WHERE id NOT IN (SELECT DISTINCT device FROM verdicts)"));
+    query.exec(QStringLiteral("DELETE FROM texts WHERE id NOT IN (SELECT DISTINCT text FROM verdicts "
+                              "WHERE text IS NOT NULL)"));
+    db.commit();
     db_->Devices.clear();
+    db_->Texts.clear();
 }
 
 void THistoryStore::Run()
