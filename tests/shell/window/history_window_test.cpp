@@ -167,6 +167,10 @@ TEST_F(HistoryWindow, MapInformationShowsAvailabilityPerDevice)
             }
         }
         EXPECT_EQ(routers, 1);
+        if (QString shot = qEnvironmentVariable("CORVIX_SHOT"); !shot.isEmpty()) {
+            test::ProcessEventsFor(100);
+            EXPECT_TRUE(info->grab().save(shot.replace(".png", "-mapinfo.png")));
+        }
         info->reject();
     });
     QApplication::setActiveWindow(form_.get());
