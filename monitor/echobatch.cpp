@@ -113,12 +113,7 @@ bool Readable(int fd)
 // ends after the batch finds it gone, and its descriptor closed.
 struct LookupBox {
     std::mutex mutex;
-    struct Result {
-        int Index;
-        std::uint32_t Address;                // kNoAddress: no IPv4 address
-        std::optional<in6_addr> Address6;     // a name with only IPv6 addresses
-    };
-    std::vector<Result> results;
+    std::vector<std::pair<int, std::uint32_t>> results; // request index, address
     UniqueFd fd{::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)};
 };
 
@@ -297,19 +292,12 @@ struct TEchoBatch::Impl {
             // answer comes too late for this batch: the next cycle uses it.
             auto ticket = LookupPool().LookupHost(
                 text,
-                [weak = std::weak_ptr<LookupBox>(lookups), i, text](const std::optional<THostEntry>& entry) {
-                    if (weak.expired())
-                        return;
-                    // A name without an IPv4 address may have IPv6 ones: it
-                    // is asked for them here, still on the lookup thread.
-                    std::optional<in6_addr> six;
-                    if (!entry)
-                        six = LookupHost6(text);
+                [weak = std::weak_ptr<LookupBox>(lookups), i](const std::optional<THostEntry>& entry) {
                     const auto box = weak.lock();
                     if (!box)
                         return;
                     std::lock_guard lock(box->mutex);
-                    box->results.push_back({i, entry ? entry->Address : kNoAddress, six});
+                    box->results.emplace_back(i, entry ? entry->Address : kNoAddress);
                     const std::uint64_t one = 1;
                     [[maybe_unused]] const auto written = ::write(box->fd.Get(), &one, sizeof one);
                 },
@@ -328,7 +316,7 @@ struct TEchoBatch::Impl {
     {
         if (!lookups)
             return;
-        std::vector<LookupBox::Result> results;
+        std::vector<std::pair<int, std::uint32_t>> results;
         {
             // Drained even when no request waits for a lookup any more: an
             // answer that came after the deadline would otherwise leave the
@@ -340,22 +328,10 @@ struct TEchoBatch::Impl {
         }
         if (resolving == 0)
             return;
-        for (const auto& [index, address, address6] : results) {
+        for (const auto& [index, address] : results) {
             Request& r = requests[size_t(index)];
             if (r.state != Resolving)
                 continue;
-            if (address == kNoAddress && address6) {
-                if (!Open6()) {
-                    FinishWith(index, TEchoOutcome::Failed, ipstatus::GeneralFailure);
-                    continue;
-                }
-                --resolving;
-                r.v6 = true;
-                r.address6 = *address6;
-                r.state = Ready;
-                ready.push_back(index);
-                continue;
-            }
             if (address == kNoAddress) {
                 FinishWith(index, TEchoOutcome::BadAddress);
                 continue;

@@ -1,12 +1,10 @@
 #include "monitor/icmp6.h"
 
 #include <arpa/inet.h>
-#include <netdb.h>
 #include <netinet/icmp6.h>
 #include <sys/socket.h>
 
 #include <algorithm>
-#include <memory>
 
 namespace corvix {
 
@@ -23,26 +21,6 @@ std::optional<in6_addr> ParseIPv6Target(const QString& text)
     if (IN6_IS_ADDR_V4MAPPED(&address))
         return std::nullopt;
     return address;
-}
-
-std::optional<in6_addr> LookupHost6(const QString& name)
-{
-    const QByteArray host = name.toUtf8();
-    if (host.isEmpty() || host.contains('\0'))
-        return std::nullopt;
-    addrinfo hints{};
-    hints.ai_family = AF_INET6;
-    hints.ai_socktype = SOCK_STREAM; // one entry per address
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(host.constData(), nullptr, &hints, &found) != 0 || !found)
-        return std::nullopt;
-    const std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> owner(found, &::freeaddrinfo);
-    for (const addrinfo* entry = found; entry; entry = entry->ai_next) {
-        const in6_addr& address = reinterpret_cast<const sockaddr_in6*>(entry->ai_addr)->sin6_addr;
-        if (entry->ai_family == AF_INET6 && !IN6_IS_ADDR_V4MAPPED(&address))
-            return address;
-    }
-    return std::nullopt;
 }
 
 UniqueFd OpenEcho6Socket(bool allowDatagram, bool allowRaw, bool& raw)

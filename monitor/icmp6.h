@@ -21,10 +21,6 @@ inline constexpr std::uint8_t kIcmp6EchoReply = 129;
 // ("::ffff:10.0.0.1") is no IPv6 target: the caller checks it as IPv4.
 std::optional<in6_addr> ParseIPv6Target(const QString& text);
 
-// The first IPv6 address of a name that has no IPv4 address (blocking
-// getaddrinfo; IPv4-mapped answers do not count); nothing otherwise.
-std::optional<in6_addr> LookupHost6(const QString& name);
-
 // A non-blocking ICMPv6 echo socket: the datagram ("ping") socket when the
 // system allows it, else a raw ICMPv6 socket that sees only echo replies.
 // raw tells which one it is.
