@@ -117,6 +117,8 @@ void LoadGeneral(TMyIniFile& ini, TConfig& c)
     c.ToolBarHints = ini.ReadBool(QStringLiteral("ToolBarHints"), c.ToolBarHints);
     c.DemoAsked = ini.ReadBool(QStringLiteral("DemoAsked"), c.DemoAsked);
     c.MenuForExtCmds = ini.ReadBool(QStringLiteral("MenuForExtCmds"), c.MenuForExtCmds);
+    c.HistoryDays = ReadClamped(ini, QStringLiteral("HistoryDays"), c.HistoryDays, L::MinHistoryDays, L::MaxHistoryDays);
+    c.MetricsListen = ini.ReadString(QStringLiteral("MetricsListen"), c.MetricsListen).trimmed();
 }
 
 void SaveGeneral(TMyIniFile& ini, const TConfig& c)
@@ -148,6 +150,8 @@ void SaveGeneral(TMyIniFile& ini, const TConfig& c)
     ini.WriteBool(QStringLiteral("ToolBarHints"), c.ToolBarHints);
     ini.WriteBool(QStringLiteral("DemoAsked"), c.DemoAsked);
     ini.WriteBool(QStringLiteral("MenuForExtCmds"), c.MenuForExtCmds);
+    ini.WriteInteger(QStringLiteral("HistoryDays"), c.HistoryDays);
+    ini.WriteString(QStringLiteral("MetricsListen"), c.MetricsListen);
 }
 
 void LoadExport(const TMyIniFile& ini, TExportSettings& e)

@@ -33,6 +33,8 @@ struct TConfigLimits {
     static constexpr int MaxDoubleClickAction = 4;
     static constexpr int MaxLockMode = 2;
     static constexpr int MaxEchoRetries = 5;      // EchoRetries 0..5
+    static constexpr int MinHistoryDays = 1;      // HistoryDays: how long verdicts are kept
+    static constexpr int MaxHistoryDays = 3650;
 };
 
 // What a double click on a device does ("OnDoubleClickAction").
@@ -174,6 +176,8 @@ struct TConfig {
     bool ToolBarHints = true;
     bool DemoAsked = false;
     bool MenuForExtCmds = true;
+    int HistoryDays = 30;    // verdicts older than this leave History.db
+    QString MetricsListen;   // "address:port" of the metrics endpoint; empty: none
 
     // [Window] and [MapInfo]
     TFormPlacement Window;

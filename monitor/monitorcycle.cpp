@@ -46,6 +46,17 @@ void TMonitor::SetNotifications(INotificationDispatch* dispatch)
     notifications_ = dispatch ? dispatch : defaultNotifications_.get();
 }
 
+void TMonitor::AddObserver(IMonitorObserver* observer)
+{
+    if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void TMonitor::RemoveObserver(IMonitorObserver* observer)
+{
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
 TMap* TMonitor::FindMap(int mapId) const { return maps_.Find(mapId); }
 
 bool TMonitor::HasNotification(const TDevice& device) const
@@ -90,7 +101,9 @@ void TMonitor::CollectRequests(TMap& map, bool current, PingKind kind, bool econ
     for (const auto& owned : map.Devices) {
         TDevice& device = *owned;
         const bool notified = HasNotification(device);
-        const bool chosen = kind == PingPeriodic   ? current || notified
+        // A periodic cycle checks every device of every loaded map: the
+        // history and the metrics speak for all of them.
+        const bool chosen = kind == PingPeriodic   ? true
                             : kind == PingSelected ? device.Selected && current
                                                    : device.Status.Phase == 2;
         if (!chosen)
@@ -166,6 +179,8 @@ void TMonitor::PingAll(bool checkPaused, PingKind kind, bool economy)
 
     const int n = infos.Count();
     if (n > 0 && dispatcher_) {
+        if (pingCount_ == 0 && kind != PingVerify)
+            cycleStartMs_ = clock_.NowMs();
         IncPingCount(n);
         dispatcher_->MultyPing(infos);
     }
@@ -215,6 +230,8 @@ void TMonitor::DecPingCount(bool isError, std::unique_ptr<TPingInfo> info, const
                 const bool changed = device->Status.Alive != alive;
                 device->Status.Alive = alive;
                 device->Status.Text = text;
+                for (IMonitorObserver* observer : observers_)
+                    observer->DeviceChecked(*map, *device, *info, alive, text);
                 if (changed && visible && map == current)
                     redraw([&] { host_->RedrawDevice(*map, *device); });
                 if ((device->Status.Phase == 2 && !changed) || (device->Status.Phase == 1 && changed))
@@ -258,6 +275,12 @@ void TMonitor::OnPingComplete()
     host_->Reset(pingCount_ > 0);
     host_->DoPeriodicallyExport();
     notifications_->DoNotify();
+    if (cycleStartMs_ >= 0) {
+        const qint64 duration = clock_.NowMs() - cycleStartMs_;
+        cycleStartMs_ = -1;
+        for (IMonitorObserver* observer : observers_)
+            observer->CycleCompleted(duration);
+    }
 }
 
 void TMonitor::UpdateBoundDevices(TMap& map, bool notify)

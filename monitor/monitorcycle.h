@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace corvix {
 
@@ -62,6 +63,17 @@ public:
     virtual void MultyPing(TPingInfos& infos) = 0;
 };
 
+// Hears the monitor's results: the history and the metrics.  Main thread.
+class IMonitorObserver {
+public:
+    virtual ~IMonitorObserver() = default;
+    // The verdict of a device's main address (info carries RoundTripMs).
+    virtual void DeviceChecked(const TMap& map, const TDevice& device, const TPingInfo& info, bool alive,
+                               const QString& text) {}
+    // A cycle with its verification passes ended; durationMs from its start.
+    virtual void CycleCompleted(qint64 durationMs) {}
+};
+
 // The settings the cycle reads.
 struct TMonitorSettings {
     int PingPeriod = 60;  // seconds between cycle starts
@@ -90,6 +102,9 @@ public:
     void SetHost(IMonitorHost* host) { host_ = host ? host : &defaultHost_; }
     void SetNotifications(INotificationDispatch* dispatch);
     void SetDispatcher(IPingDispatcher* dispatcher) { dispatcher_ = dispatcher; }
+    // Observers are not owned; one removes itself before it goes.
+    void AddObserver(IMonitorObserver* observer);
+    void RemoveObserver(IMonitorObserver* observer);
     TMonitorSettings& Settings() { return settings_; }
 
     // Starts one cycle (see PingKind).
@@ -155,6 +170,8 @@ private:
     int executeCount_ = 0;
     IClock& clock_;
     qint64 lastPingMs_ = -1;
+    qint64 cycleStartMs_ = -1;              // when the requests of the running cycle went out
+    std::vector<IMonitorObserver*> observers_;
     bool paused_ = false;
     bool uncheckedChanged_ = false;         // a device was marked unchecked in this collection
     QSet<QString> missingPluginsReported_; // each missing plug-in goes to the error list once

@@ -35,6 +35,7 @@ public:
     QString Password;
     QString Params;
     std::vector<TFeedBack> FeedBacks;
+    int RoundTripMs = -1;         // set by the worker with an answer; -1: none measured
 };
 
 // The order of requests: internal pings first, then by plug-in, address and

@@ -75,6 +75,7 @@ void TPluginPingThread::Execute(const TStopSignal& stop)
     QString status, error, report;
     bool timedOut = false;
     bool alive = false;
+    const auto checkStart = Clock::now();
     try {
         alive = plugin.RequestWithin(std::max(0, timeOut_) + kPluginCallMarginMs, stop.Fd(), target, status,
                                      timeOut_, info_->UserName, info_->Password, info_->Params, info_->Port,
@@ -86,6 +87,8 @@ void TPluginPingThread::Execute(const TStopSignal& stop)
         return;
     if (!report.isEmpty())
         reporter_->PostError(report);
+    if (alive)
+        info_->RoundTripMs = Elapsed(checkStart, Clock::now());
     if (timedOut)
         reporter_->DecPingCount(std::move(info_), false, QStringLiteral("Timed out"));
     else if (!error.isEmpty())
@@ -116,6 +119,8 @@ void TEchoBatchThread::Execute(const TStopSignal& stop)
             v.Text = outcome.Error;
         } else {
             EchoVerdict(outcome, v.Alive, v.Text);
+            if (v.Alive)
+                v.Info->RoundTripMs = static_cast<int>(outcome.RoundTripTime);
         }
         verdicts.push_back(std::move(v));
     });
@@ -207,6 +212,7 @@ void TRAWPingThread::Execute(const TStopSignal& stop)
                     const int n = std::max(1, Elapsed(start ? *start : sentAt[k], now));
                     done[k] = true;
                     --remaining;
+                    infos_[k]->RoundTripMs = n;
                     reporter_->DecPingCount(std::move(infos_[k]), true,
                                             QStringLiteral("Received 16 bytes in less %1 ms").arg(n));
                 }

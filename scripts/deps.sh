@@ -11,7 +11,7 @@ PACKAGES=(
     python3 python3-pyftpdlib python3-aiosmtpd
     iproute2 nftables poppler-utils
     xvfb xauth
-    qt6-charts-dev qt6-httpserver-dev libqt6sql6-sqlite
+    qt6-charts-dev libqt6opengl6-dev qt6-httpserver-dev qt6-websockets-dev libqt6sql6-sqlite
     samba smbclient traceroute prometheus
     desktop-file-utils xdg-utils xdotool shared-mime-info
 )

@@ -16,6 +16,8 @@
 #include "map/mapsettings.h"
 #include "map/mapshistory.h"
 #include "monitor/addresscache.h"
+#include "monitor/historyrecorder.h"
+#include "monitor/metrics.h"
 #include "monitor/monitorcycle.h"
 #include "monitor/pingdispatcher.h"
 #include "monitor/pluginlookup.h"
@@ -27,6 +29,7 @@
 #include "shell/commandline.h"
 #include "shell/documents.h"
 #include "shell/mapexporter.h"
+#include "shell/metricsendpoint.h"
 #include "shell/shellsettings.h"
 
 
@@ -163,6 +166,15 @@ void TAppCore::Start(const QStringList& arguments, RemoteMaps remoteMaps)
     monitor_ = std::make_unique<TMonitor>(Maps(), [] { return CurrentMap(); }, clock_);
     dispatch_ = std::make_unique<TNotificationDispatch>(*notifications_, Maps());
     monitor_->SetNotifications(dispatch_.get());
+    // The writer reports from its own thread; the error list lives on this one.
+    history_ = std::make_unique<THistoryRecorder>(
+        THistoryRecorder::DefaultFileName(), Config().HistoryDays, [this](const QString& text) {
+            QMetaObject::invokeMethod(this, [text] { AddError(text); }, Qt::QueuedConnection);
+        });
+    monitor_->AddObserver(history_.get());
+    metrics_ = std::make_unique<TMetrics>();
+    monitor_->AddObserver(metrics_.get());
+    metricsEndpoint_ = std::make_unique<TMetricsEndpoint>(Maps(), *metrics_);
     ApplySettings();
     CreateDispatcher();
     initialized_ = true;
@@ -200,6 +212,10 @@ void TAppCore::ApplySettings()
     settings.EchoRetries = config.EchoRetries;
     settings.ExportToBitmap = config.Export.ExportToBitmap;
     settings.ExportToGif = config.Export.ExportToGif;
+    if (history_)
+        history_->Store().SetRetentionDays(config.HistoryDays);
+    if (metricsEndpoint_)
+        metricsEndpoint_->Apply(config.MetricsListen);
 }
 
 void TAppCore::StartMonitoring(bool immediately)
@@ -262,6 +278,8 @@ void TAppCore::Release()
     released_ = true;
     closing_ = true;
     AddressCache().SetClosing(true); // late deferred lookups are dropped
+    // Nothing is served from maps that are going.
+    metricsEndpoint_.reset();
     if (monitor_) {
         monitor_->PeriodTimer().Stop();
         monitor_->SetHost(nullptr);
@@ -275,6 +293,12 @@ void TAppCore::Release()
     if (monitor_)
         monitor_->SetDispatcher(nullptr);
     dispatcher_.reset();
+    // No verdict comes any more: the history writes what it holds and ends.
+    if (monitor_ && history_)
+        monitor_->RemoveObserver(history_.get());
+    history_.reset();
+    if (monitor_)
+        monitor_->RemoveObserver(metrics_.get());
     DestroyPlugins();
     ErrorList().SetClosing(true);
     DestroyMaps();

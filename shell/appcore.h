@@ -17,6 +17,9 @@ class TMapExporter;
 class TNotificationDispatch;
 class TNotificationModule;
 class TPingDispatcher;
+class THistoryRecorder;
+class TMetrics;
+class TMetricsEndpoint;
 
 // The program without its windows: the program-wide stores and engines in
 // their start-up order, the monitoring cycle and its workers, and their
@@ -89,6 +92,10 @@ public:
     void LinkNotifications();
     // The shown map was saved under a new file name: its device rules follow.
     void MapFileNameChanged(TMap& map);
+    // Every verdict recorded in History.db (exists after Start).
+    THistoryRecorder* History() const { return history_.get(); }
+    // The metrics endpoint ("MetricsListen"; exists after Start).
+    TMetricsEndpoint* MetricsEndpoint() const { return metricsEndpoint_.get(); }
     IClock& Clock() const { return clock_; }
     void SetHost(IMonitorHost* host);
     // Where the workers' progress texts go (the status bar); empty: nowhere.
@@ -119,6 +126,9 @@ private:
     std::unique_ptr<TMapExporter> exporter_;
     std::unique_ptr<TNotificationDispatch> dispatch_;
     std::unique_ptr<TPingDispatcher> dispatcher_;
+    std::unique_ptr<THistoryRecorder> history_;
+    std::unique_ptr<TMetrics> metrics_;
+    std::unique_ptr<TMetricsEndpoint> metricsEndpoint_;
     bool initialized_ = false;
     bool closing_ = false;
     bool released_ = false;

@@ -45,6 +45,7 @@ enum class TLngWindowOrder : int {
     FtpConnection,
     MessageNotification,
     About,
+    History,
 };
 
 struct TLngWindow {

@@ -55,6 +55,8 @@
 #include "shell/window/groupoperationsform.h"
 #include "shell/mapexporter.h"
 #include "shell/window/exportcommand.h"
+#include "shell/window/historycommand.h"
+#include "shell/window/historyform.h"
 #include "shell/window/mapinfocommand.h"
 #include "shell/window/printcommand.h"
 #include "shell/window/lockcommand.h"
@@ -143,6 +145,7 @@ void RegisterProgramLngWindows()
     RegisterObjectDialogsLngWindows();
     RegisterGroupOperationsLngWindow();
     RegisterMapInfoLngWindow();
+    RegisterHistoryLngWindow();
     RegisterCustomizeLngWindow();
     RegisterPrintLngWindow();
     RegisterPasswordLngWindow();
@@ -245,6 +248,8 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
         monitoring->insertAction(actSuspendPing_, traceRoute_->Action());
     connect(mapPanel_, &TMapPanel::MapSelected, traceRoute_, &TTraceRouteCommand::UpdateTraceRouteDevices);
     InstallFileManagerCommands(*this, *editCommands_);
+    InstallHistoryCommands(this, editCommands_->Popup(TEditPopup::Device),
+                           [this] { return editCommands_->TargetDevice(); }, objectCommands_->Host());
     editCommands_->SetSelectLineNode(findChild<QAction*>(QStringLiteral("actSelectLineNode")),
                                      [this] { objectCommands_->SelectLineNode(); });
     // The tool bars take the commands above by name.

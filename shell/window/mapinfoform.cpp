@@ -10,6 +10,8 @@
 #include "map/linetype.h"
 #include "map/map.h"
 #include "monitor/addresscache.h"
+#include "monitor/historyrecorder.h"
+#include "shell/window/availabilitypanel.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -74,9 +76,12 @@ TMapInfoForm::TMapInfoForm(QWidget* parent, TMap* map) : QDialog(parent), map_(m
                           splitter);
     lvLines_ = MakeList("lvLines", {QStringLiteral("Lines type"), QStringLiteral("Count"), QStringLiteral("Length")},
                         splitter);
+    availability_ = new TAvailabilityPanel(splitter, map_, THistoryRecorder::DefaultFileName());
+    availability_->setObjectName(QStringLiteral("pnAvailability"));
     splitter->addWidget(lvDevices_);
     splitter->addWidget(lvLines_);
-    splitter->setSizes({1, 1});
+    splitter->addWidget(availability_);
+    splitter->setSizes({1, 1, 1});
 
     btSelect_ = new QPushButton(QStringLiteral("&Select"), this);
     btSelect_->setObjectName(QStringLiteral("btSelect"));

@@ -11,6 +11,7 @@ class QTreeWidget;
 
 namespace corvix {
 
+class TAvailabilityPanel;
 class TMap;
 
 // "Map Information": the shown map's modification time and author, and its
@@ -31,6 +32,8 @@ public:
     void ShowStatistick();
     QTreeWidget* DevicesList() const { return lvDevices_; }
     QTreeWidget* LinesList() const { return lvLines_; }
+    // Availability per device over a chosen period, from the history.
+    TAvailabilityPanel* Availability() const { return availability_; }
     bool Selected() const { return selectedFromRow_; }
 
 protected:
@@ -50,6 +53,7 @@ private:
     QTreeWidget* lvDevices_ = nullptr;
     QTreeWidget* lvLines_ = nullptr;
     QPushButton* btSelect_ = nullptr;
+    TAvailabilityPanel* availability_ = nullptr;
 
 };
 

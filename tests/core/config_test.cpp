@@ -221,6 +221,8 @@ TEST_F(ConfigTest, EveryValueSurvivesASaveAndARead)
     c.HintPause = 1500;
     c.TextToFind = "core switch = 2; [x]";
     c.DemoAsked = true;
+    c.HistoryDays = 7;
+    c.MetricsListen = "[::1]:9464";
     c.Window = {10, 20, 800, 600, true};
     c.MapInfo = {-5, 0, 300, 200, false};
     c.bOnlySelected = true;

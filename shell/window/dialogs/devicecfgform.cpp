@@ -211,11 +211,28 @@ void TDeviceCfgDialog::Build()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_, 1);
     buttons_ = AddOkCancel(*this, *layout, QStringLiteral("Configure"));
+    // The device's verdict history, when the program keeps one.
+    btHistory_ = new QPushButton(QStringLiteral("&History..."), this);
+    btHistory_->setObjectName(QStringLiteral("btHistory"));
+    btHistory_->setAutoDefault(false);
+    btHistory_->hide();
+    if (auto* row = qobject_cast<QBoxLayout*>(layout->itemAt(layout->count() - 1)->layout()))
+        row->insertWidget(0, btHistory_);
+    connect(btHistory_, &QPushButton::clicked, this, [this] {
+        if (host_ && host_->ShowHistory && map_ && device_)
+            host_->ShowHistory(this, *map_, *device_);
+    });
     resize(520, 520);
 
     connect(edGroups_, &QComboBox::currentIndexChanged, this, [this] { UpdateCurrentState(); });
     connect(edAddresses_, &QLineEdit::textChanged, this, [this] { UpdateCurrentState(); });
     connect(btCfgType_, &QPushButton::clicked, this, &TDeviceCfgDialog::ConfigureType);
+}
+
+void TDeviceCfgDialog::SetHost(TObjectDialogHost* host)
+{
+    host_ = host;
+    btHistory_->setVisible(host_ && host_->ShowHistory && map_ && device_);
 }
 
 void TDeviceCfgDialog::Fill()

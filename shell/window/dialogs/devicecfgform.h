@@ -38,7 +38,8 @@ public:
     TDeviceCfgValues Values() const;
     // Shows the rows the chosen type needs.
     void UpdateCurrentState();
-    void SetHost(TObjectDialogHost* host) { host_ = host; }
+    // The host's ShowHistory shows the "History..." button.
+    void SetHost(TObjectDialogHost* host);
 
     void accept() override;
 
@@ -56,6 +57,7 @@ private:
     QStringList serviceLines_;
     bool filling_ = false;
     TOkCancel buttons_;
+    QPushButton* btHistory_ = nullptr;
     QTabWidget* pages_ = nullptr;
     QPlainTextEdit* edName_ = nullptr;
     THintEditor* hint_ = nullptr;

@@ -6,6 +6,7 @@ class QWidget;
 
 namespace corvix {
 
+class TDevice;
 class TGrObject;
 class TMap;
 
@@ -19,6 +20,8 @@ struct TObjectDialogHost {
     std::function<void(TMap&)> DevicesChanged;
     // Checks the selected devices of the shown map at once.
     std::function<void()> CheckSelected;
+    // The verdict history of a device ("History..." in the device dialog).
+    std::function<void(QWidget* parent, TMap&, TDevice&)> ShowHistory = {};
     // The device dialog's page when it was last closed (-1: none yet).
     int LastDevicePage = -1;
 };

@@ -192,14 +192,14 @@ TEST_F(Cycle, DuplicatesMergeAcrossMapsAndEveryoneGetsTheVerdict)
     TDevice* b = AddDevice(other, 7, "127.0.0.5");
     AddDevice(current, 2, "Host1");
     AddDevice(current, 3, "host1");
-    AddDevice(other, 8, "127.0.0.9"); // other map, no notification: not checked
+    AddDevice(other, 8, "127.0.0.9"); // other map, no notification: checked too (history, metrics)
     dispatcher.up["127.0.0.5"] = false;
     rules.verifyCount = 0;
     rules.devices = {a, b};
 
     monitor.PingAll(true, TMonitor::PingPeriodic, false);
     Settle();
-    EXPECT_EQ(dispatcher.requests, (QStringList{"127.0.0.5", "Host1", "host1"}));
+    EXPECT_EQ(dispatcher.requests, (QStringList{"127.0.0.5", "127.0.0.9", "Host1", "host1"}));
     EXPECT_EQ(dispatcher.feedbackCounts.front(), 2);
     EXPECT_FALSE(a->Status.Alive);
     EXPECT_FALSE(b->Status.Alive);
