@@ -1,4 +1,5 @@
 #include "shell/window/mainform.h"
+#include "shell/window/mapsservercommands.h"
 #include "shell/window/findcommand.h"
 #include "shell/window/scanform.h"
 #include "shell/window/wizardform.h"
@@ -198,6 +199,17 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
     editCommands_ = new TEditCommands(*this);
     if (QMenu* view = findChild<QMenu*>(QStringLiteral("menuView")))
         editCommands_->AddToMenus(*menuBar(), view->menuAction(), *view);
+    // Shared maps: the Update command, locking on entering edit mode.
+    mapsServer_ = new TMapsServerCommands(*this);
+    if (auto* menuFile = findChild<QMenu*>(QStringLiteral("menuFile"))) {
+        const QList<QAction*> items = menuFile->actions();
+        const qsizetype at = items.indexOf(actSaveAs_);
+        mapsServer_->AddToMenu(*menuFile, at >= 0 && at + 1 < items.size() ? items.at(at + 1) : nullptr);
+    }
+    editCommands_->SetEditModeGuard(
+        [this](TMap& map, bool toEdit) { return mapsServer_->EditModeChanging(map, toEdit); });
+    if (TMap* shown = core_.Initialized() ? CurrentMap() : nullptr)
+        mapsServer_->MapShown(*shown); // the start map, selected before this existed
     editCommands_->SetConfigure(
         [this](QWidget*, TMap&, TGrObject& object, bool) { return objectCommands_->Configure(object); });
     editCommands_->SetConfigureNewDevice([this](TMap& map, TDevice& device) {
@@ -712,6 +724,8 @@ void TTamrixMainForm::TimerCheckTimer()
         return;
     PullWindowsBackOnScreen(this);
     ReadUnreadLinks(); // links of maps changed by an edit, undo or paste
+    if (mapsServer_)
+        mapsServer_->TimerCheck();
     TMonitor& monitor = core_.Monitor();
     panels_[2]->setText(monitor.Counts());
     panels_[3]->setText(TMonitor::FormatCountdown(monitor.RemainingMs()));
@@ -822,6 +836,8 @@ void TTamrixMainForm::MapSelected(TMap* map, bool changed, bool force, bool wasC
     if (force || !map->UndoList || map->UndoList->empty())
         ClearUndo(*map);
     core_.LinkNotifications(); // maps loaded or reloaded: new device objects
+    if (mapsServer_ && map)
+        mapsServer_->MapShown(*map);
     Reset();
     if (changed && initialized_ && !minimized_)
         core_.Monitor().PingTotally();
@@ -1117,6 +1133,8 @@ bool TTamrixMainForm::CheckAllToClose()
     }
     if (shown && Maps().Contains(shown) && CurrentMap() != shown)
         SelectMap(shown, false);
+    if (mapsServer_)
+        mapsServer_->UnlockAll(); // locks on the maps server end with the program
     return true;
 }
 

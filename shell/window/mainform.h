@@ -31,6 +31,7 @@ class TMap;
 class TMapPanel;
 class TMapDownloads;
 class TMapUploads;
+class TMapsServerCommands;
 class TMapView;
 class TNotifyCommands;
 class TObjectCommands;
@@ -129,6 +130,7 @@ public:
     // The property dialogs of the shown map's objects.
     TObjectCommands* ObjectCommands() const { return objectCommands_; }
     TEditCommands* EditCommands() const { return editCommands_; }
+    TMapsServerCommands* MapsServer() const { return mapsServer_; }
     TToolBars* ToolBars() const { return toolBars_; }
     QMenu* createPopupMenu() override;
     TMapView* MapView() const;
@@ -205,6 +207,7 @@ private:
 
     TMapPanel* mapPanel_ = nullptr;
     TEditCommands* editCommands_ = nullptr; // child
+    TMapsServerCommands* mapsServer_ = nullptr; // child
     TToolBars* toolBars_ = nullptr;         // child
     QLabel* panels_[4] = {};
     QSystemTrayIcon* trayIcon_ = nullptr;

@@ -1,6 +1,7 @@
 #include "shell/window/options/cfgform.h"
 #include "shell/window/options/groupcfgform.h"
 #include "shell/window/options/pluginchooser.h"
+#include "shell/window/options/ftpform.h"
 
 #include "core/checkpoint.h"
 #include "core/configpages.h"
@@ -226,8 +227,8 @@ void TCfgForm::StoreToSettings()
     maps.CopyOnSave = cbCopyOnSave_->isChecked();
     maps.SameFolder = cbSameFolder_->isChecked();
     maps.Confirm = cbConfirmUpdate_->isChecked();
-    maps.UpdateFolder = edUpdateFolder_->text();
-    maps.UploadFolder = edUploadFolder_->text();
+    maps.UpdateFolder = FolderText(edUpdateFolder_);
+    maps.UploadFolder = FolderText(edUploadFolder_);
     c.MapsServer = MapsPageToSettings(maps);
 
     ReplaceDeviceTypes(DeviceTypes(), std::move(deviceTypes_));
@@ -309,6 +310,7 @@ void RegisterOptionsLngWindow()
 {
     RegisterCfgGroupLngWindow();
     RegisterPluginChooserLngWindow();
+    RegisterFtpLngWindows();
     RegisterLngWindow({TLngWindowOrder::Options, QStringLiteral("CfgForm"),
                        [] { return std::unique_ptr<QWidget>(std::make_unique<TCfgForm>()); }, false});
 }
