@@ -123,11 +123,29 @@ void TMapsServer::CheckMapForUpdate(TMap& map)
         StartCheck(map);
 }
 
+QString TMapsServer::ServerKey(const TFtpAddress& address)
+{
+    return address.User + u'@' + address.Host.toLower() + u':' + QString::number(address.Port);
+}
+
+QString TMapsServer::WithKnownPassword(const QString& folder) const
+{
+    TFtpAddress address;
+    if (!IsFtpName(folder) || !ParseFtpAddress(folder, address) || !address.Password.isEmpty())
+        return folder;
+    const auto it = passwords_.find(ServerKey(address));
+    if (it == passwords_.end())
+        return folder;
+    address.Password = it->second;
+    return BuildFtpAddress(address);
+}
+
 void TMapsServer::StartCheck(TMap& map)
 {
     TServerMapNames names;
     if (!TakesPart(map, false, &names))
         return;
+    names.Folder = WithKnownPassword(names.Folder);
     const QString key = KeyOf(map);
     ++running_[key];
     auto result = std::make_shared<TUpdateCheck>();
@@ -259,32 +277,39 @@ bool TMapsServer::LockMapFile(TMap& map)
     if (!TakesPart(map, true, &names))
         return true;
     const QString key = KeyOf(map);
-    // A newer copy on the server comes first: editing an old map would
-    // overwrite it.
-    Link(map)->Latest = true;
-    ui_.PleaseWait(true);
-    if (!CheckRunning(map))
-        StartCheck(map);
-    WaitForCheck(map);
-    TMap* still = FindOpenMap(key);
-    if (!still || still != &map || !Link(map)->Latest || ui_.Closing()) {
-        ui_.PleaseWait(false);
-        return false;
-    }
     TFtpAddress address;
     if (IsFtpName(names.Folder)) {
-        if (!ParseFtpAddress(names.Folder, address)) {
+        if (!ParseFtpAddress(WithKnownPassword(names.Folder), address)) {
             ShowError(TServerErrorKind::Lock,
                       QStringLiteral("invalid format of FTP server address: '") + RedactFtpPassword(names.Folder) + u'\'',
                       names.Remote);
             return false;
         }
         if (address.Password.isEmpty()) {
-            ui_.PleaseWait(false);
+            // The login first: the check below reads the same server.
+            const QString stored = ServerKey(address);
             if (!ui_.AskFtpLogin(address) || ui_.Closing() || FindOpenMap(key) != &map)
                 return false;
-            ui_.PleaseWait(true);
+            if (ServerKey(address) == stored)
+                passwords_[stored] = address.Password;
         }
+    }
+    // A newer copy on the server comes first: editing an old map would
+    // overwrite it.  A check under way may have gone without the login just
+    // typed: this one is made afresh after it.
+    ui_.PleaseWait(true);
+    WaitForCheck(map);
+    if (FindOpenMap(key) != &map) {
+        ui_.PleaseWait(false);
+        return false;
+    }
+    Link(map)->Latest = true;
+    StartCheck(map);
+    WaitForCheck(map);
+    TMap* still = FindOpenMap(key);
+    if (!still || still != &map || !Link(map)->Latest || ui_.Closing()) {
+        ui_.PleaseWait(false);
+        return false;
     }
     auto lock = std::make_shared<std::shared_ptr<TServerLock>>();
     auto outcome = std::make_shared<TServerLock::Acquired>(TServerLock::Acquired::Failed);

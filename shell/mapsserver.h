@@ -87,10 +87,15 @@ private:
     // Runs the job on a worker; the event loop runs meanwhile.
     void RunAndWait(std::function<void()> job);
     void ShowError(TServerErrorKind kind, const QString& reason, const QString& file);
+    // An FTP folder stored without a password gets the one the user typed
+    // at the login during this run (kept in memory only).
+    QString WithKnownPassword(const QString& folder) const;
+    static QString ServerKey(const TFtpAddress& address);
 
     IMapsServerUi& ui_;
     TFileJobs jobs_;
     std::map<QString, int> running_; // checks under way per map (lower-case absolute name)
+    std::map<QString, QString> passwords_; // typed at the login, by user@host:port
     int waiting_ = 0; // a lock, unlock, save or update waits (for a worker or a check)
 };
 

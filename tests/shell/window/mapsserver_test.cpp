@@ -18,6 +18,9 @@
 #include "shell/window/mainform.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -356,4 +359,40 @@ TEST(MapsServerProcesses, SecondProgramSeesTheFirstOnesSave)
     EXPECT_TRUE(report.contains(QStringLiteral("successfully updated"))) << report.toStdString();
     const QRegularExpression digits(QStringLiteral("\nbackups \\d{14}\n"));
     EXPECT_TRUE(report.contains(digits)) << report.toStdString();
+}
+
+TEST(MapsServerWindow, FtpAddressWithoutPasswordAsksForTheLoginAndOwnStaleLockIsTakenAgain)
+{
+    test::FtpServer ftp;
+    QString reason;
+    ASSERT_TRUE(ftp.Start(&reason)) << reason.toStdString();
+    // The address names the user only; a lock this computer and user left
+    // behind (program killed while editing) is still on the server.
+    const QString address = QStringLiteral("ftp://%1@127.0.0.1:%2/").arg(ftp.User()).arg(ftp.Port());
+    ServerWindow window(QStringLiteral("Upload"), address);
+    const QString remote = ftp.Root() + QStringLiteral("Demo.map");
+    ASSERT_TRUE(WriteFile(remote, EncodeText(AddModifierInfo(DecodeText(test::ReadFile(DemoMap())), LocalLockHolder()))));
+    ASSERT_TRUE(QDir().mkdir(ftp.Root() + QStringLiteral(".Demo.map.lock")));
+    window.Start();
+
+    const auto answerLogin = [&](const QString& password) {
+        QTimer::singleShot(0, [password, &ftp] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->objectName(), "FTPConnectForm");
+            EXPECT_EQ(dialog->findChild<QLineEdit*>("edUser")->text(), ftp.User());
+            if (password.isEmpty())
+                return dialog->reject();
+            dialog->findChild<QLineEdit*>("edPassword")->setText(password);
+            dialog->accept();
+        });
+    };
+    answerLogin({});
+    EXPECT_FALSE(window.ToggleEditMode()) << "cancelled login keeps view mode";
+    answerLogin(ftp.Password());
+    ASSERT_TRUE(window.ToggleEditMode()) << window.questions_.Messages.join(" | ").toStdString();
+    EXPECT_TRUE(RecordOf(remote).Locked);
+    EXPECT_FALSE(window.ToggleEditMode());
+    EXPECT_FALSE(RecordOf(remote).Locked);
+    EXPECT_FALSE(QFileInfo::exists(ftp.Root() + QStringLiteral(".Demo.map.lock")));
 }
