@@ -66,7 +66,20 @@ bool TMapsServerCommands::EditModeChanging(TMap& map, bool toEdit)
     return ok;
 }
 
-void TMapsServerCommands::TimerCheck() { server_->KeepAlive(); }
+void TMapsServerCommands::TimerCheck()
+{
+    server_->KeepAlive();
+    if (form_.ModalOpen())
+        return;
+    // A map closed while locked lets go of its lock; opened again, it starts
+    // in view mode.
+    for (const auto& map : Maps())
+        if (map->Closed && server_->IsLocked(*map)) {
+            map->EditMode = false;
+            form_.RunModal([&] { return server_->UnlockMapFile(*map); });
+            return; // the list may have changed meanwhile
+        }
+}
 
 void TMapsServerCommands::UnlockAll()
 {

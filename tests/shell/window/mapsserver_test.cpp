@@ -81,6 +81,8 @@ public:
         return CurrentMap()->EditMode;
     }
     TTamrixMainForm& Form() { return *form_; }
+    // The program's timers (the half-second status timer among them).
+    void Advance(int ms) { clock_.Advance(ms); }
 
     test::ScriptedQuestions questions_;
 
@@ -169,6 +171,14 @@ TEST(MapsServerWindow, SharedFolderLockExcludesAnotherProcessAndCarriesTheSave)
     EXPECT_EQ(after.User, mine.User);
     EXPECT_TRUE(OthersCanLock(remote));
     EXPECT_TRUE(test::ReadFile(remote).contains("clRed"));
+
+    // Closing the map while editing it lets go of the lock too.
+    ASSERT_TRUE(window.ToggleEditMode());
+    EXPECT_FALSE(OthersCanLock(remote));
+    window.Command("actCloseMap")->trigger();
+    window.Advance(600);
+    EXPECT_FALSE(RecordOf(remote).Locked);
+    EXPECT_TRUE(OthersCanLock(remote));
 }
 
 TEST(MapsServerWindow, ServerCopyDifferingOnlyInLockKeysIsNoNewsAndLendsItsTime)
