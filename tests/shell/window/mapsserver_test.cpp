@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -405,4 +406,40 @@ TEST(MapsServerWindow, FtpAddressWithoutPasswordAsksForTheLoginAndOwnStaleLockIs
     EXPECT_FALSE(window.ToggleEditMode());
     EXPECT_FALSE(RecordOf(remote).Locked);
     EXPECT_FALSE(QFileInfo::exists(ftp.Root() + QStringLiteral(".Demo.map.lock")));
+}
+
+TEST(MapsServerWindow, UpdateCommandReportsTheLatestVersionAndAsksBeforeReplacing)
+{
+    const QString server = test::Home() + QStringLiteral("shared/");
+    ServerWindow window(QStringLiteral("Update"), server, /*confirm*/ true);
+    const QString remote = server + QStringLiteral("Demo.map");
+    ASSERT_TRUE(WriteFile(remote, test::ReadFile(DemoMap())));
+    window.Start();
+    QAction* update = window.Command("actUpdateTheMap");
+    ASSERT_NE(update, nullptr);
+    Q_EMIT window.Form().findChild<QMenu*>(QStringLiteral("menuFile"))->aboutToShow();
+    ASSERT_TRUE(update->isEnabled());
+    update->trigger();
+    EXPECT_TRUE(AnyMessageContains(window.questions_, QStringLiteral("you already have the latest version")));
+
+    // A newer copy: the question; No keeps the map, Yes takes the server's.
+    QByteArray newer = test::ReadFile(DemoMap());
+    newer.replace("BackGroundColor=clTeal", "BackGroundColor=clRed");
+    ASSERT_TRUE(WriteFile(remote, newer));
+    ASSERT_TRUE(SetFileModificationTime(remote, QDateTime::currentDateTime().addSecs(60)));
+    window.questions_.Answer(false);
+    update->trigger();
+    test::ProcessEventsFor(300);
+    ASSERT_EQ(window.questions_.Questions.size(), 1);
+    EXPECT_TRUE(window.questions_.Questions.at(0).contains(QStringLiteral("'Demo'")));
+    EXPECT_EQ(CurrentMap()->Appearance.BackGroundColor, clTeal);
+    window.questions_.Answer(true);
+    update->trigger();
+    EXPECT_TRUE(test::WaitUntil([] { return CurrentMap()->Appearance.BackGroundColor == clRed; }));
+    EXPECT_TRUE(SameFileTime(QFileInfo(DemoMap()).lastModified(), QFileInfo(remote).lastModified()));
+    const QStringList backups =
+        QDir(test::Home() + QStringLiteral("Maps/Backup")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_TRUE(test::ReadFile(test::Home() + QStringLiteral("Maps/Backup/") + backups.at(0) + QStringLiteral("/Demo.map"))
+                    .contains("clTeal"));
 }
