@@ -97,7 +97,12 @@ TCfgForm::TCfgForm(QWidget* parent, IOptionsHost* host) : QDialog(parent)
     btOK->setDefault(true);
     auto* btCancel = new QPushButton(QStringLiteral("Cancel"), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
-    connect(btOK, &QPushButton::clicked, this, &TCfgForm::accept);
+    // OK passes the program's lock check first (the password while changes
+    // are forbidden); a cancelled prompt keeps the dialog open.
+    connect(btOK, &QPushButton::clicked, this, [this] {
+        if (!host_ || host_->CheckCanClose(this))
+            accept();
+    });
     connect(btCancel, &QPushButton::clicked, this, &TCfgForm::reject);
     connect(btHelp, &QPushButton::clicked, this,
             [this] { OpenHelpTopic(QString::fromLatin1(CfgPages().at(CurrentPage()).HelpTopic)); });
