@@ -460,7 +460,7 @@ void TTamrixMainForm::CreateMenus()
     menuTools->addSeparator();
     menuTools->addAction(actOptions_);
     menuTools->addAction(actCfgLanguage_);
-    AddLockCommand(*this, *menuTools);
+    AddLockCommand(*this, *menuTools, [this] { UpdateTrayIcon(); });
     AddCreateSetupCommand(*this, *menuTools);
     menuTools->addSeparator();
     AddScanActions(*this, *menuTools, [this] { return !NotReady(); });
@@ -550,7 +550,7 @@ void TTamrixMainForm::CreateTray()
 
     trayIcon_ = new QSystemTrayIcon(TrayIcons::Main(0), this);
     trayIcon_->setObjectName(QStringLiteral("RxTrayIcon1"));
-    trayIcon_->setContextMenu(trayMenu_);
+    trayIcon_->setContextMenu(Config().Lock.IsWholeAppLocked() ? nullptr : trayMenu_);
     connect(trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Context || NotReady())
             return;
@@ -620,6 +620,7 @@ void TTamrixMainForm::ShowAppMainForm()
             MinimizeMainForm();
         return;
     }
+    UpdateTrayIcon(); // the tray menu back once the lock has ended
     notifyTray_ = false; // the user has seen the window
     if (minimized_) {
         minimized_ = false;
@@ -655,6 +656,11 @@ void TTamrixMainForm::UpdateTrayIcon()
     if (!trayIcon_)
         return;
     const TConfig& config = Config();
+    // Locked as a whole, the tray menu would reach the program around the
+    // password: it is detached until the lock ends.
+    QMenu* menu = closing_ || config.Lock.IsWholeAppLocked() ? nullptr : trayMenu_;
+    if (trayIcon_->contextMenu() != menu)
+        trayIcon_->setContextMenu(menu);
     const bool visible = config.ShowTrayIcon || (minimized_ && config.MinimizeInTray) || notifyTray_;
     const bool pinging = core_.Initialized() && core_.Monitor().PingCount() > 0;
     const bool paused = core_.Initialized() && core_.Monitor().GetPaused();

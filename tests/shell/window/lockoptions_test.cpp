@@ -7,10 +7,13 @@
 #include "core/config.h"
 #include "shell/lockpassword.h"
 #include "shell/window/options/cfgform.h"
+#include "shell/window/lockform.h"
 #include "shell/window/passwordform.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSystemTrayIcon>
 #include <QSpinBox>
 
 using namespace corvix;
@@ -46,4 +49,33 @@ TEST_F(LockedOptions, OkAsksForThePasswordAndCancelKeepsTheDialog)
     EXPECT_EQ(okClicks, 2);
     EXPECT_FALSE(lock.Locked);
     EXPECT_EQ(Config().PingPeriod, period + 7) << "the dialog closed with its changes applied";
+    lock = TLockSettings{};
+}
+
+TEST_F(LockedOptions, TrayMenuIsDetachedWhileTheWholeProgramIsLocked)
+{
+    QSystemTrayIcon* tray = form_->TrayIcon();
+    ASSERT_NE(tray, nullptr);
+    QMenu* menu = tray->contextMenu();
+    ASSERT_NE(menu, nullptr);
+    test::ModalScript script;
+    script.On<TLockForm>([](TLockForm& wizard) {
+        wizard.findChild<QRadioButton*>(QStringLiteral("rbWhole"))->click();
+        wizard.NextButton()->click();
+        wizard.PasswordEdit()->setText(QStringLiteral("let me in"));
+        wizard.RetypeEdit()->setText(QStringLiteral("let me in"));
+        wizard.NextButton()->click();
+    });
+    Command("actLock")->trigger();
+    ASSERT_TRUE(Config().Lock.IsWholeAppLocked());
+    EXPECT_EQ(tray->contextMenu(), nullptr);
+
+    script.On<TPasswordForm>([](TPasswordForm& prompt) {
+        prompt.PasswordEdit()->setText(QStringLiteral("let me in"));
+        prompt.OkButton()->click();
+    });
+    Command("actLock")->trigger();
+    EXPECT_FALSE(Config().Lock.Locked);
+    EXPECT_EQ(tray->contextMenu(), menu);
+    Config().Lock = TLockSettings{};
 }
