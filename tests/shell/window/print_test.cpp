@@ -143,3 +143,25 @@ TEST_F(Print, SelectedAreaOnlyPrintsJustTheSelectedObjects)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Print, PreviewShowsTheMapOnTheSheet)
+{
+    int teal = -1;
+    Run(test::Home() + QStringLiteral("preview.pdf"), [&](TPrintForm& form) {
+        form.FitToPage()->setChecked(true);
+        form.UpdatePreview();
+        auto* preview = form.findChild<QWidget*>(QStringLiteral("PaintBox1"));
+        ASSERT_NE(preview, nullptr);
+        const QImage shot = preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        teal = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                teal += shot.pixel(x, y) == qRgb(0, 128, 128); // the demo map's background
+        EXPECT_GT(teal, shot.width() * shot.height() / 10) << "the map fills much of the sheet";
+    });
+    EXPECT_GT(teal, 0);
+}
+
+} // namespace
