@@ -373,6 +373,12 @@ bool TMapsServer::SaveMapFile(TMap& map)
     if (!link || !link->Lock)
         return true;
     std::shared_ptr<TServerLock> lock = link->Lock;
+    TServerMapNames names;
+    if (!TakesPart(map, true, &names) || names.Local != lock->Names().Local) {
+        // Saved under another name: the shared map is no longer this one's.
+        UnlockMapFile(map);
+        return true;
+    }
     const QString local = lock->Names().Local;
     auto ok = std::make_shared<bool>(false);
     auto reason = std::make_shared<QString>();

@@ -161,7 +161,7 @@ TEST(MapsServerWindow, SharedFolderLockExcludesAnotherProcessAndCarriesTheSave)
     // Saving copies the map to the server, still locked.
     CurrentMap()->Appearance.BackGroundColor = clRed;
     ASSERT_TRUE(window.Form().Save());
-    EXPECT_TRUE(test::ReadFile(remote).contains("clRed"));
+    EXPECT_TRUE(test::ReadFile(remote).contains("BackGroundColor=clRed"));
     EXPECT_TRUE(RecordOf(remote).Locked);
     EXPECT_TRUE(SameFileTime(QFileInfo(remote).lastModified(), QFileInfo(DemoMap()).lastModified()));
 
@@ -171,7 +171,7 @@ TEST(MapsServerWindow, SharedFolderLockExcludesAnotherProcessAndCarriesTheSave)
     EXPECT_FALSE(after.Locked);
     EXPECT_EQ(after.User, mine.User);
     EXPECT_TRUE(OthersCanLock(remote));
-    EXPECT_TRUE(test::ReadFile(remote).contains("clRed"));
+    EXPECT_TRUE(test::ReadFile(remote).contains("BackGroundColor=clRed"));
 
     // Closing the map while editing it lets go of the lock too.
     ASSERT_TRUE(window.ToggleEditMode());
@@ -232,7 +232,7 @@ TEST(MapsServerWindow, ServerThatDiesMidUploadLeavesTheOldMap)
     EXPECT_TRUE(AnyMessageContains(window.questions_, QStringLiteral("Unable to upload the map to Maps Server")));
     EXPECT_FALSE(watch.isActive()) << "the upload ended before the server was stopped";
     EXPECT_EQ(test::ReadFile(ftp.Root() + QStringLiteral("Demo.map")), locked) << "the server's map is whole and old";
-    EXPECT_TRUE(test::ReadFile(DemoMap()).contains("clRed")) << "the local save stands";
+    EXPECT_TRUE(test::ReadFile(DemoMap()).contains("BackGroundColor=clRed")) << "the local save stands";
     for (const QString& m : window.questions_.Messages)
         EXPECT_FALSE(m.contains(ftp.Password())) << m.toStdString();
 }
@@ -442,4 +442,21 @@ TEST(MapsServerWindow, UpdateCommandReportsTheLatestVersionAndAsksBeforeReplacin
     ASSERT_EQ(backups.size(), 1);
     EXPECT_TRUE(test::ReadFile(test::Home() + QStringLiteral("Maps/Backup/") + backups.at(0) + QStringLiteral("/Demo.map"))
                     .contains("clTeal"));
+}
+
+TEST(MapsServerWindow, SavingUnderAnotherNameLeavesTheSharedMapUnlockedAndUnchanged)
+{
+    const QString server = test::Home() + QStringLiteral("shared/");
+    ServerWindow window(QStringLiteral("Upload"), server);
+    const QString remote = server + QStringLiteral("Demo.map");
+    ASSERT_TRUE(WriteFile(remote, test::ReadFile(DemoMap())));
+    window.Start();
+    ASSERT_TRUE(window.ToggleEditMode());
+    const QByteArray locked = test::ReadFile(remote);
+    CurrentMap()->Appearance.BackGroundColor = clRed;
+    ASSERT_TRUE(window.Form().SaveAsFile(test::Home() + QStringLiteral("Maps/Mine.map")));
+    EXPECT_FALSE(RecordOf(remote).Locked);
+    EXPECT_FALSE(test::ReadFile(remote).contains("BackGroundColor=clRed"));
+    EXPECT_EQ(RemoveModifierInfo(DecodeText(test::ReadFile(remote))), RemoveModifierInfo(DecodeText(locked)));
+    EXPECT_TRUE(OthersCanLock(remote));
 }
