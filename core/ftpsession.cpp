@@ -263,6 +263,33 @@ bool FtpSession::Rename(const QString& from, const QString& to, QString& error)
     return Perform(error);
 }
 
+bool FtpSession::Commands(const QStringList& commands, QString& error)
+{
+    for (const QString& command : commands)
+        if (!SafeName(command, error))
+            return false;
+    Prepare(Url({}) + (folder_.isEmpty() ? QString() : QStringLiteral("/")));
+    Slist quote = MakeSlist(commands);
+    curl_easy_setopt(curl_->handle, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(curl_->handle, CURLOPT_QUOTE, quote.get());
+    return Perform(error);
+}
+
+bool FtpSession::MakeDirectory(const QString& name, QString& error)
+{
+    return Commands({QStringLiteral("MKD ") + name}, error);
+}
+
+bool FtpSession::RemoveDirectory(const QString& name, QString& error)
+{
+    return Commands({QStringLiteral("RMD ") + name}, error);
+}
+
+bool FtpSession::Noop(QString& error)
+{
+    return Commands({QStringLiteral("NOOP")}, error);
+}
+
 bool FtpSession::FileTime(const QString& name, QDateTime& time, QString& error)
 {
     Prepare(Url(name));

@@ -31,6 +31,11 @@ public:
     bool Upload(const QString& name, const QByteArray& bytes, bool append, QString& error);
     bool Delete(const QString& name, QString& error);
     bool Rename(const QString& from, const QString& to, QString& error);
+    // MKD fails when the folder exists: an atomic test-and-set on the server.
+    bool MakeDirectory(const QString& name, QString& error);
+    bool RemoveDirectory(const QString& name, QString& error);
+    // Keeps an idle connection from being dropped by the server.
+    bool Noop(QString& error);
     bool FileTime(const QString& name, QDateTime& time, QString& error);
     bool List(QStringList& names, QString& error);
 
@@ -43,6 +48,8 @@ private:
     QString Url(const QString& name) const;
     bool Perform(QString& error);
     void Prepare(const QString& url);
+    // Runs FTP commands in the current folder.
+    bool Commands(const QStringList& commands, QString& error);
 
     TFtpAddress address_;
     QString folder_;

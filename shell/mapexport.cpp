@@ -74,6 +74,18 @@ QRect MapPictureArea(const TMap& map)
     return QRect(QPoint(0, 0), QPoint(max.x() + 5 - 1, max.y() + 5 - 1));
 }
 
+QRect SelectedPictureArea(TMap& map)
+{
+    QRect selected;
+    TGrObjects objects = map.Objects();
+    for (int i = 0; i < objects.Count(); ++i) {
+        const TGrObject* object = objects.Get(i);
+        if (object->Selected)
+            selected |= QRect(object->FullLeft(), object->FullTop(), object->FullWidth(), object->FullHeight());
+    }
+    return selected.normalized() & MapPictureArea(map);
+}
+
 QString CheckPictureArea(const QRect& area)
 {
     if (area.width() <= 0 || area.height() <= 0)

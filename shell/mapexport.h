@@ -22,6 +22,10 @@ TPictureFormat PictureFormatOf(const QString& fileName, TPictureFormat fallback)
 // without objects.
 QRect MapPictureArea(const TMap& map);
 
+// The area of the selected objects within the map's picture area (left and
+// top at least 0); empty when nothing is selected.
+QRect SelectedPictureArea(TMap& map);
+
 // Empty when a picture of the area can be made, else the reason (an empty
 // area, or one too large for a picture in memory).
 QString CheckPictureArea(const QRect& area);

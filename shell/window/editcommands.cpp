@@ -485,8 +485,14 @@ void TEditCommands::SwitchEditMode()
             return;
         }
         controller_->Editor().CancelLine();
+        if (editModeGuard_)
+            editModeGuard_(*map, false); // a failed unlock is reported; view mode all the same
         map->EditMode = false;
     } else {
+        if (editModeGuard_ && !editModeGuard_(*map, true)) {
+            UpdateState();
+            return;
+        }
         map->EditMode = true;
     }
     UpdateState();

@@ -56,6 +56,10 @@ public:
         std::function<void(TDevice&)> Run;
     };
     void SetDeviceDefault(TDeviceDefault other) { deviceDefault_ = std::move(other); }
+    // Asked before the shown map enters (true) or leaves edit mode; false
+    // keeps the mode (the maps server's lock).
+    using TEditModeGuard = std::function<bool(TMap& map, bool toEdit)>;
+    void SetEditModeGuard(TEditModeGuard guard) { editModeGuard_ = std::move(guard); }
     // Select Line Node (Tab on the map and the line menu).
     void SetSelectLineNode(QAction* action, std::function<void()> run);
     // After every refresh and map switch: enabling, check marks, captions.
@@ -99,6 +103,7 @@ private:
 
     TTamrixMainForm& form_;
     TMapEditController* controller_ = nullptr;
+    TEditModeGuard editModeGuard_;
     TConfigure configure_;
     TConfigureNew configureNew_;
     std::function<void()> selectLineNode_;

@@ -18,14 +18,14 @@ void UpdateLockState(QAction& action)
     action.setText(GetItem(Config().Lock.Locked ? QStringLiteral("Unlock") : QStringLiteral("Lock")));
 }
 
-QAction* AddLockCommand(QWidget& window, QMenu& menu)
+QAction* AddLockCommand(QWidget& window, QMenu& menu, std::function<void()> changed)
 {
     auto* action = new QAction(&window);
     action->setObjectName(QStringLiteral("actLock"));
     UpdateLockState(*action);
     menu.addAction(action);
     QPointer<QWidget> owner(&window);
-    QObject::connect(action, &QAction::triggered, action, [owner, action] {
+    QObject::connect(action, &QAction::triggered, action, [owner, action, changed = std::move(changed)] {
         Checkpoint("TMF.actLockExecute");
         if (!owner)
             return;
@@ -39,6 +39,8 @@ QAction* AddLockCommand(QWidget& window, QMenu& menu)
             Lock(owner);
         }
         UpdateLockState(*action);
+        if (changed)
+            changed();
     });
     QObject::connect(&menu, &QMenu::aboutToShow, action, [action] { UpdateLockState(*action); });
     return action;

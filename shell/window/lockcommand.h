@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QWidget;
@@ -8,8 +10,9 @@ namespace corvix {
 
 // The "&Lock..." / "&Unlock..." command of window, added to menu: locked,
 // it asks for the password and ends the lock; otherwise the lock wizard.
-// The caption follows the lock state each time the menu opens.
-QAction* AddLockCommand(QWidget& window, QMenu& menu);
+// The caption follows the lock state each time the menu opens; changed
+// runs after the command locked or unlocked the program.
+QAction* AddLockCommand(QWidget& window, QMenu& menu, std::function<void()> changed = {});
 
 // The caption of the lock command: "Unlock" while locked, else "Lock".
 void UpdateLockState(QAction& action);

@@ -1,4 +1,5 @@
 #include "shell/window/mainform.h"
+#include "shell/window/mapsservercommands.h"
 #include "shell/window/findcommand.h"
 #include "shell/window/scanform.h"
 #include "shell/window/showhints.h"
@@ -217,6 +218,17 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
         editCommands_->AddToMenus(*menuBar(), view->menuAction(), *view);
         AddShowHintsCommand(*this, *view, MapView()->Hints());
     }
+    // Shared maps: the Update command, locking on entering edit mode.
+    mapsServer_ = new TMapsServerCommands(*this);
+    if (auto* menuFile = findChild<QMenu*>(QStringLiteral("menuFile"))) {
+        const QList<QAction*> items = menuFile->actions();
+        const qsizetype at = items.indexOf(actSaveAs_);
+        mapsServer_->AddToMenu(*menuFile, at >= 0 && at + 1 < items.size() ? items.at(at + 1) : nullptr);
+    }
+    editCommands_->SetEditModeGuard(
+        [this](TMap& map, bool toEdit) { return mapsServer_->EditModeChanging(map, toEdit); });
+    if (TMap* shown = core_.Initialized() ? CurrentMap() : nullptr)
+        mapsServer_->MapShown(*shown); // the start map, selected before this existed
     editCommands_->SetConfigure(
         [this](QWidget*, TMap&, TGrObject& object, bool) { return objectCommands_->Configure(object); });
     editCommands_->SetConfigureNewDevice([this](TMap& map, TDevice& device) {
@@ -504,7 +516,7 @@ void TTamrixMainForm::CreateMenus()
     menuTools->addSeparator();
     menuTools->addAction(actOptions_);
     menuTools->addAction(actCfgLanguage_);
-    AddLockCommand(*this, *menuTools);
+    AddLockCommand(*this, *menuTools, [this] { UpdateTrayIcon(); });
     AddCreateSetupCommand(*this, *menuTools);
     menuTools->addSeparator();
     AddScanActions(*this, *menuTools, [this] { return !NotReady(); });
@@ -609,7 +621,7 @@ void TTamrixMainForm::CreateTray()
 
     trayIcon_ = new QSystemTrayIcon(TrayIcons::Main(0), this);
     trayIcon_->setObjectName(QStringLiteral("RxTrayIcon1"));
-    trayIcon_->setContextMenu(trayMenu_);
+    trayIcon_->setContextMenu(Config().Lock.IsWholeAppLocked() ? nullptr : trayMenu_);
     connect(trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Context || NotReady())
             return;
@@ -679,6 +691,7 @@ void TTamrixMainForm::ShowAppMainForm()
             MinimizeMainForm();
         return;
     }
+    UpdateTrayIcon(); // the tray menu back once the lock has ended
     notifyTray_ = false; // the user has seen the window
     if (minimized_) {
         minimized_ = false;
@@ -716,6 +729,11 @@ void TTamrixMainForm::UpdateTrayIcon()
     if (!trayIcon_)
         return;
     const TConfig& config = Config();
+    // Locked as a whole, the tray menu would reach the program around the
+    // password: it is detached until the lock ends.
+    QMenu* menu = closing_ || config.Lock.IsWholeAppLocked() ? nullptr : trayMenu_;
+    if (trayIcon_->contextMenu() != menu)
+        trayIcon_->setContextMenu(menu);
     const bool visible = config.ShowTrayIcon || (minimized_ && config.MinimizeInTray) || notifyTray_;
     const bool pinging = core_.Initialized() && core_.Monitor().PingCount() > 0;
     const bool paused = core_.Initialized() && core_.Monitor().GetPaused();
@@ -785,6 +803,8 @@ void TTamrixMainForm::TimerCheckTimer()
         return;
     PullWindowsBackOnScreen(this);
     ReadUnreadLinks(); // links of maps changed by an edit, undo or paste
+    if (mapsServer_)
+        mapsServer_->TimerCheck();
     TMonitor& monitor = core_.Monitor();
     panels_[2]->setText(monitor.Counts());
     panels_[3]->setText(TMonitor::FormatCountdown(monitor.RemainingMs()));
@@ -897,6 +917,8 @@ void TTamrixMainForm::MapSelected(TMap* map, bool changed, bool force, bool wasC
     if (force || !map->UndoList || map->UndoList->empty())
         ClearUndo(*map);
     core_.LinkNotifications(); // maps loaded or reloaded: new device objects
+    if (mapsServer_ && map)
+        mapsServer_->MapShown(*map);
     Reset();
     if (changed && initialized_ && !minimized_)
         core_.Monitor().PingTotally();
@@ -1192,6 +1214,8 @@ bool TTamrixMainForm::CheckAllToClose()
     }
     if (shown && Maps().Contains(shown) && CurrentMap() != shown)
         SelectMap(shown, false);
+    if (mapsServer_)
+        mapsServer_->UnlockAll(); // locks on the maps server end with the program
     return true;
 }
 

@@ -32,6 +32,7 @@ class TMap;
 class TMapPanel;
 class TMapDownloads;
 class TMapUploads;
+class TMapsServerCommands;
 class TMapView;
 class TNotifyCommands;
 class TObjectCommands;
@@ -131,6 +132,7 @@ public:
     // The property dialogs of the shown map's objects.
     TObjectCommands* ObjectCommands() const { return objectCommands_; }
     TEditCommands* EditCommands() const { return editCommands_; }
+    TMapsServerCommands* MapsServer() const { return mapsServer_; }
     TToolBars* ToolBars() const { return toolBars_; }
     QMenu* createPopupMenu() override;
     TMapView* MapView() const;
@@ -207,6 +209,7 @@ private:
 
     TMapPanel* mapPanel_ = nullptr;
     TEditCommands* editCommands_ = nullptr; // child
+    TMapsServerCommands* mapsServer_ = nullptr; // child
     TToolBars* toolBars_ = nullptr;         // child
     QLabel* panels_[4] = {};
     QSystemTrayIcon* trayIcon_ = nullptr;

@@ -24,8 +24,11 @@ namespace {
 
 TMapPicture Render(TMap& map, const TPrintSettings& settings)
 {
-    return RenderMapPicture(map, MapPictureArea(map), TPictureFormat::Png, settings.PrintBackGround ? 0 : 2,
-                            settings.PrintAddresses);
+    // The selected objects' area alone when asked; an empty one is reported
+    // by the rendering, never printed.
+    const bool selected = settings.PrintSelectedAreaOnly && map.Objects().SelectionExist();
+    const QRect area = selected ? SelectedPictureArea(map) : MapPictureArea(map);
+    return RenderMapPicture(map, area, TPictureFormat::Png, settings.PrintBackGround ? 0 : 2, settings.PrintAddresses);
 }
 
 void Print(QMainWindow* window)

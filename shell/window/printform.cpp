@@ -42,7 +42,7 @@ bool PrinterUsable(const QPrinter& printer)
 // The sheet with its shadow and the picture at its place, scaled to the sheet.
 class TPrintPreview : public QWidget {
 public:
-    explicit TPrintPreview(QWidget* parent) : QWidget(parent)
+    TPrintPreview(QWidget* parent, const QImage& picture) : QWidget(parent), picture_(picture)
     {
         setObjectName(QStringLiteral("PaintBox1"));
         setMinimumSize(220, 220);
@@ -78,11 +78,14 @@ protected:
         const double sy = double(sheet.height()) / (page_.height() * layout_.PagesDown);
         const QRect picture(sheet.left() + int(layout_.Offset.x() * sx), sheet.top() + int(layout_.Offset.y() * sy),
                             std::max(1, int(layout_.Printed.width() * sx)), std::max(1, int(layout_.Printed.height() * sy)));
+        if (!picture_.isNull())
+            p.drawImage(picture, picture_);
         p.setPen(QPen(Qt::black, 1, border_ ? Qt::SolidLine : Qt::DotLine));
         p.drawRect(picture);
     }
 
 private:
+    const QImage& picture_; // the form's, which outlives this child
     QSize page_;
     TPrintLayout layout_;
     bool border_ = true;
@@ -142,7 +145,7 @@ TPrintForm::TPrintForm(QWidget* parent, QPrinter* printer, const TPrintSettings&
     laPagesInWidth_->setObjectName(QStringLiteral("PagesInWidth"));
     laPagesInHeight_ = new QLabel(this);
     laPagesInHeight_->setObjectName(QStringLiteral("PagesInHeight"));
-    preview_ = new TPrintPreview(this);
+    preview_ = new TPrintPreview(this, picture_);
 
     btPrinter_ = new QPushButton(QStringLiteral("P&rinter..."), this);
     btPrinter_->setObjectName(QStringLiteral("btPrinter"));

@@ -1,6 +1,7 @@
 #include "shell/window/programoptionshost.h"
 
 #include "notify/notifymodule.h"
+#include "shell/window/passwordform.h"
 
 namespace corvix {
 
@@ -18,5 +19,7 @@ void TProgramOptionsHost::SaveNotificationSettings()
 {
     notifications_.Save();
 }
+
+bool TProgramOptionsHost::CheckCanClose(QWidget* parent) { return corvix::CheckCanClose(parent); }
 
 } // namespace corvix

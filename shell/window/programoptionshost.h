@@ -16,6 +16,7 @@ public:
     QStringList StdRecipients() override;
     void SetStdRecipients(const QStringList& recipients) override;
     void SaveNotificationSettings() override;
+    bool CheckCanClose(QWidget* parent) override;
 
 private:
     TNotificationModule& notifications_;

@@ -24,7 +24,9 @@ bool FtpServer::Start(QString* reason)
     process_->setProcessChannelMode(QProcess::SeparateChannels);
     process_->start(QStringLiteral("/usr/bin/python3"),
                     {SourceDir() + QStringLiteral("/tests/fixtures/ftp_server.py"), QStringLiteral("--root"),
-                     root_, QStringLiteral("--user"), User(), QStringLiteral("--password"), Password()});
+                     root_, QStringLiteral("--user"), User(), QStringLiteral("--password"), Password(),
+                     QStringLiteral("--user2"), SecondUser(), QStringLiteral("--password2"), SecondPassword(),
+                     QStringLiteral("--upload-limit"), QString::number(uploadLimit_)});
     QDeadlineTimer deadline(15000);
     QByteArray out;
     while (!deadline.hasExpired()) {
@@ -71,6 +73,11 @@ void FtpServer::Resume()
 QString FtpServer::Url(const QString& path) const
 {
     return QStringLiteral("ftp://%1:%2@127.0.0.1:%3/").arg(User(), Password()).arg(port_) + path;
+}
+
+QString FtpServer::SecondUrl(const QString& path) const
+{
+    return QStringLiteral("ftp://%1:%2@127.0.0.1:%3/").arg(SecondUser(), SecondPassword()).arg(port_) + path;
 }
 
 } // namespace corvix::test

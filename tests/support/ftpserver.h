@@ -8,7 +8,7 @@
 namespace corvix::test {
 
 // A real FTP server (Debian's pyftpdlib) on 127.0.0.1 and a free port, serving
-// a temporary folder to one user.  Started by Start, stopped by the destructor.
+// a temporary folder to two users.  Started by Start, stopped by the destructor.
 class FtpServer {
 public:
     FtpServer();
@@ -27,11 +27,18 @@ public:
     QString Password() const { return QStringLiteral("s3cret-Pw"); }
     // "ftp://corvix:s3cret-Pw@127.0.0.1:PORT/" + path
     QString Url(const QString& path = {}) const;
+    // The second account, on the same folder.
+    QString SecondUser() const { return QStringLiteral("corvix2"); }
+    QString SecondPassword() const { return QStringLiteral("s3cret-Pw2"); }
+    QString SecondUrl(const QString& path = {}) const;
+    // Before Start: the server takes uploads at most this fast (a slow link).
+    void SetUploadLimit(int bytesPerSecond) { uploadLimit_ = bytesPerSecond; }
 
 private:
     std::unique_ptr<QProcess> process_;
     QString root_;
     int port_ = 0;
+    int uploadLimit_ = 0;
 };
 
 } // namespace corvix::test

@@ -1,6 +1,7 @@
 #include "shell/window/options/cfgform.h"
 #include "shell/window/options/groupcfgform.h"
 #include "shell/window/options/pluginchooser.h"
+#include "shell/window/options/ftpform.h"
 
 #include "core/checkpoint.h"
 #include "core/configpages.h"
@@ -96,7 +97,12 @@ TCfgForm::TCfgForm(QWidget* parent, IOptionsHost* host) : QDialog(parent)
     btOK->setDefault(true);
     auto* btCancel = new QPushButton(QStringLiteral("Cancel"), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
-    connect(btOK, &QPushButton::clicked, this, &TCfgForm::accept);
+    // OK passes the program's lock check first (the password while changes
+    // are forbidden); a cancelled prompt keeps the dialog open.
+    connect(btOK, &QPushButton::clicked, this, [this] {
+        if (!host_ || host_->CheckCanClose(this))
+            accept();
+    });
     connect(btCancel, &QPushButton::clicked, this, &TCfgForm::reject);
     connect(btHelp, &QPushButton::clicked, this,
             [this] { ShowHelpTopic(QString::fromLatin1(CfgPages().at(CurrentPage()).HelpTopic)); });
@@ -227,8 +233,8 @@ void TCfgForm::StoreToSettings()
     maps.CopyOnSave = cbCopyOnSave_->isChecked();
     maps.SameFolder = cbSameFolder_->isChecked();
     maps.Confirm = cbConfirmUpdate_->isChecked();
-    maps.UpdateFolder = edUpdateFolder_->text();
-    maps.UploadFolder = edUploadFolder_->text();
+    maps.UpdateFolder = FolderText(edUpdateFolder_);
+    maps.UploadFolder = FolderText(edUploadFolder_);
     c.MapsServer = MapsPageToSettings(maps);
 
     ReplaceDeviceTypes(DeviceTypes(), std::move(deviceTypes_));
@@ -310,6 +316,7 @@ void RegisterOptionsLngWindow()
 {
     RegisterCfgGroupLngWindow();
     RegisterPluginChooserLngWindow();
+    RegisterFtpLngWindows();
     RegisterLngWindow({TLngWindowOrder::Options, QStringLiteral("CfgForm"),
                        [] { return std::unique_ptr<QWidget>(std::make_unique<TCfgForm>()); }, false});
 }

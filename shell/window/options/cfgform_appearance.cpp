@@ -2,8 +2,10 @@
 #include "shell/window/options/cfgform.h"
 
 #include "core/configpages.h"
+#include "core/filenames.h"
 #include "core/strholder.h"
 #include "shell/window/options/cfgwidgets.h"
+#include "shell/window/options/ftpform.h"
 #include "core/ui/formtranslator.h"
 #include "core/userinterface.h"
 #include "map/map.h"
@@ -182,6 +184,7 @@ QWidget* TCfgForm::BuildMapsPage()
     edUpdateFolder_->setObjectName(QStringLiteral("edUpdateFolder"));
     QToolButton* browseUpdate = nullptr;
     QWidget* updateRow = EditWithBrowseButton(edUpdateFolder_, &browseUpdate, page);
+    AddFtpButton(updateRow, edUpdateFolder_, false);
     cbConfirmUpdate_ = CheckBox(QStringLiteral("cbConfirmUpdate"), QStringLiteral("C&onfirm update"), page);
     cbCopyOnSave_ = CheckBox(QStringLiteral("cbCopyOnSave"), QStringLiteral("&Copy map to server at saving"), page);
     cbSameFolder_ = CheckBox(QStringLiteral("cbSameFolder"), QStringLiteral("Use the &same folder"), page);
@@ -192,6 +195,7 @@ QWidget* TCfgForm::BuildMapsPage()
     edUploadFolder_->setObjectName(QStringLiteral("edUploadFolder"));
     QToolButton* browseUpload = nullptr;
     QWidget* uploadRow = EditWithBrowseButton(edUploadFolder_, &browseUpload, page);
+    AddFtpButton(uploadRow, edUploadFolder_, false);
 
     auto* layout = new QVBoxLayout(page);
     auto indented = [layout](QWidget* w) {
@@ -224,8 +228,8 @@ void TCfgForm::LoadMaps()
     cbCopyOnSave_->setChecked(maps.CopyOnSave);
     cbSameFolder_->setChecked(maps.SameFolder);
     cbConfirmUpdate_->setChecked(maps.Confirm);
-    edUpdateFolder_->setText(maps.UpdateFolder);
-    edUploadFolder_->setText(maps.UploadFolder);
+    SetFolderText(edUpdateFolder_, maps.UpdateFolder);
+    SetFolderText(edUploadFolder_, maps.UploadFolder);
     UpdateMapsEnabled();
 }
 
@@ -246,10 +250,11 @@ void TCfgForm::UpdateMapsEnabled()
 
 void TCfgForm::BrowseFolder(QLineEdit* edit)
 {
+    const QString current = FolderText(edit);
     const QString folder = QFileDialog::getExistingDirectory(this, GetItem(QStringLiteral("SelectDirectory")),
-                                                             edit->text());
+                                                             IsFtpName(current) ? QString() : current);
     if (!folder.isEmpty())
-        edit->setText(folder);
+        SetFolderText(edit, folder);
 }
 
 } // namespace corvix

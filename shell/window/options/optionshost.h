@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace corvix {
 
 // The outcome of a request of the options dialog, with the text for the user.
@@ -30,6 +32,9 @@ public:
     virtual void SetStdRecipients(const QStringList& recipients) { static_cast<void>(recipients); }
     // After OK: writes Notification.ini (mail server and recipients).
     virtual void SaveNotificationSettings() {}
+    // OK of the dialog while the program forbids changes: the password
+    // prompt; false keeps the dialog open.
+    virtual bool CheckCanClose(QWidget* parent) { return true; }
 };
 
 } // namespace corvix

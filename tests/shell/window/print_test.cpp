@@ -106,3 +106,62 @@ TEST_F(Print, AMapTwoAndAHalfPagesWideTakesThreePagesAcross)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Print, SelectedAreaOnlyPrintsJustTheSelectedObjects)
+{
+    Select({0}); // the router
+    const QString whole = test::Home() + QStringLiteral("whole.pdf");
+    const QString part = test::Home() + QStringLiteral("part.pdf");
+    const auto atFullSize = [](bool selectedOnly) {
+        return [selectedOnly](TPrintForm& form) {
+            form.FitToPage()->setChecked(false);
+            form.ScaleBox()->setValue(100);
+            auto* box = form.findChild<QCheckBox*>(QStringLiteral("cbSelectedOnly"));
+            ASSERT_TRUE(box->isEnabled());
+            box->setChecked(selectedOnly);
+        };
+    };
+    Run(whole, atFullSize(false));
+    Run(part, atFullSize(true));
+    EXPECT_TRUE(questions_.Messages.isEmpty()) << questions_.Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(Config().Print.PrintSelectedAreaOnly);
+    const double wholeInk = InkOnPage(whole, 1), partInk = InkOnPage(part, 1);
+    EXPECT_GT(partInk, 0.0) << "the router is printed";
+    EXPECT_LT(partInk * 10, wholeInk) << partInk << " of the page against " << wholeInk;
+
+    // Nothing selected: the stored option does not apply, the whole map prints.
+    CurrentMap()->Objects().ClearSelected();
+    const QString again = test::Home() + QStringLiteral("again.pdf");
+    Run(again, [](TPrintForm& form) {
+        EXPECT_FALSE(form.findChild<QCheckBox*>(QStringLiteral("cbSelectedOnly"))->isEnabled());
+        form.FitToPage()->setChecked(false);
+        form.ScaleBox()->setValue(100);
+    });
+    EXPECT_NEAR(InkOnPage(again, 1), wholeInk, 0.02);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Print, PreviewShowsTheMapOnTheSheet)
+{
+    int teal = -1;
+    Run(test::Home() + QStringLiteral("preview.pdf"), [&](TPrintForm& form) {
+        form.FitToPage()->setChecked(true);
+        form.UpdatePreview();
+        auto* preview = form.findChild<QWidget*>(QStringLiteral("PaintBox1"));
+        ASSERT_NE(preview, nullptr);
+        const QImage shot = preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        teal = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                teal += shot.pixel(x, y) == qRgb(0, 128, 128); // the demo map's background
+        EXPECT_GT(teal, shot.width() * shot.height() / 10) << "the map fills much of the sheet";
+    });
+    EXPECT_GT(teal, 0);
+}
+
+} // namespace

@@ -400,3 +400,43 @@ TEST_F(CfgFormTest, LanguageEditOpensTheFileInTheUsersTextEditor)
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS"})
         qunsetenv(name);
 }
+
+TEST_F(CfgFormTest, MapsServerFolderHidesItsPasswordAndTheFtpDialogBuildsTheAddress)
+{
+    Config().MapsServer = {TMapsServerType::Upload, "/srv/maps/", "ftp://admin:s3cret@10.0.0.5:2121/maps", true};
+    {
+        TCfgForm form;
+        form.LoadFromSettings();
+        form.ShowPage(cpMaps);
+        auto* upload = Find<QLineEdit>(form, "edUploadFolder");
+        EXPECT_FALSE(upload->text().contains("s3cret")) << upload->text().toStdString();
+        // The dialog shows the parts; the host alone with user "anonymous",
+        // no password and port 21 builds the plain address.
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->findChild<QLineEdit*>("edHost")->text(), "10.0.0.5");
+            EXPECT_EQ(dialog->findChild<QSpinBox*>("sePort")->value(), 2121);
+            EXPECT_EQ(dialog->findChild<QLineEdit*>("edPassword")->text(), "s3cret");
+            dialog->findChild<QLineEdit*>("edHost")->setText("maps.example");
+            dialog->findChild<QPushButton*>("btDefaultPort")->click();
+            dialog->findChild<QLineEdit*>("edUser")->setText("anonymous");
+            dialog->findChild<QLineEdit*>("edPassword")->clear();
+            dialog->findChild<QLineEdit*>("edDirectory")->clear();
+            dialog->accept();
+        });
+        Find<QPushButton>(form, "btUploadFolderFtp")->click();
+        EXPECT_EQ(upload->text(), "ftp://maps.example");
+        Find<QPushButton>(form, "btOK")->click();
+    }
+    EXPECT_EQ(Config().MapsServer.Upload, "ftp://maps.example");
+
+    // An address kept as it was keeps its hidden password.
+    Config().MapsServer.Update = "ftp://admin:s3cret@10.0.0.5/maps";
+    {
+        TCfgForm form;
+        form.LoadFromSettings();
+        Find<QPushButton>(form, "btOK")->click();
+    }
+    EXPECT_EQ(Config().MapsServer.Update, "ftp://admin:s3cret@10.0.0.5/maps");
+}
