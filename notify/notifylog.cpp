@@ -1,5 +1,6 @@
 #include "notify/notifylog.h"
 
+#include "core/atomicsave.h"
 #include "core/checkpoint.h"
 #include "core/errorlist.h"
 #include "core/filenames.h"
@@ -149,10 +150,12 @@ void TNotificationLog::Write(QStringList batch, TLogSettings settings, QString t
     lines_.append(batch);
 
     bool written = true;
-    if (removed) {
-        // The whole log anew, replacing the old file only when complete.
+    if (removed || (!batch.isEmpty() && !QFileInfo::exists(fileName_))) {
+        // The whole log anew (or a new log), replacing the old file only when
+        // complete: an interrupted start never leaves an empty log behind.
         QSaveFile file(fileName_);
-        written = file.open(QIODevice::WriteOnly) && file.write(LinesBytes(lines_)) >= 0 && file.commit();
+        written = file.open(QIODevice::WriteOnly) && file.write(LinesBytes(removed ? lines_ : batch)) >= 0
+                  && CommitAtomically(file);
     } else if (!batch.isEmpty()) {
         QFile file(fileName_);
         const QByteArray bytes = LinesBytes(batch);
