@@ -12,6 +12,13 @@ namespace corvix {
 bool CommitAtomically(QSaveFile& file)
 {
     const QString fileName = file.fileName();
+    // Buffered bytes that cannot reach the disk (a full disk) must cancel the
+    // commit: QSaveFile's own commit does not look at its final flush.
+    if (!file.flush()) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
     if (!file.commit())
         return false;
     SyncFolderOf(fileName);

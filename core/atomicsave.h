@@ -10,7 +10,7 @@ namespace corvix {
 // disk, then it replaces the old file by a rename) and then flushes the
 // folder, so that after a power loss the folder names either the old file
 // or the complete new one.  False, with the old file kept, when the commit
-// fails.  Every local file the program replaces is committed here.
+// fails (bytes that could not be written cancel it).  Every local file the program replaces is committed here.
 bool CommitAtomically(QSaveFile& file);
 
 // Flushes the folder that holds `fileName` to the disk (its entries: a
