@@ -1,5 +1,7 @@
 #include "core/ftpsession.h"
 
+#include "core/textlines.h"
+
 #include <QRandomGenerator>
 #include <QTimeZone>
 #include <QUrl>
@@ -317,12 +319,7 @@ bool FtpSession::List(QStringList& names, QString& error)
     curl_easy_setopt(curl_->handle, CURLOPT_WRITEDATA, &sink);
     if (!Perform(error))
         return false;
-    names.clear();
-    for (const QByteArray& line : bytes.split('\n')) {
-        const QString name = QString::fromUtf8(line).trimmed();
-        if (!name.isEmpty())
-            names << name;
-    }
+    names = NonEmptyLines(bytes);
     return true;
 }
 

@@ -151,12 +151,13 @@ bool TMyIniFile::Load()
     return true;
 }
 
-bool TMyIniFile::Save(bool showErrors)
+bool TMyIniFile::Save(bool showErrors, bool ownerOnly)
 {
     Checkpoint("MIFU.TMIF.Save");
     errorText_.clear();
     TMyFile file;
-    bool ok = file.Create(fileName_) && file.Write(EncodeText(SaveToText()));
+    const unsigned mode = TMyFile::ModeReplace | (ownerOnly ? TMyFile::ModeOwnerOnly : 0u);
+    bool ok = file.Open(fileName_, mode) && file.Write(EncodeText(SaveToText()));
     // Closing an FTP file clears its error text: take it first.
     const QString writeError = file.ErrorText();
     ok = file.Close() && ok;

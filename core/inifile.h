@@ -70,8 +70,9 @@ public:
     // store empty and returns false when the file cannot be read.  Save
     // replaces the file only once the new text is completely written; on
     // failure it returns false and, when asked, shows "Unable to write file".
+    // `ownerOnly` gives a new local file mode 0600 before anything is written.
     bool Load();
-    bool Save(bool showErrors = false);
+    bool Save(bool showErrors = false, bool ownerOnly = false);
     // The error text of the last failed Load or Save (FTP details, password hidden).
     const QString& ErrorText() const { return errorText_; }
 

@@ -1,5 +1,6 @@
 #include "core/myfile.h"
 
+#include "core/atomicsave.h"
 #include "core/checkpoint.h"
 #include "core/filenames.h"
 #include "core/ftpaddress.h"
@@ -61,6 +62,13 @@ bool TMyFile::OpenLocal(unsigned mode)
         file->setDirectWriteFallback(false);
         if (!file->open(QIODevice::WriteOnly)) {
             errorText_ = file->errorString();
+            return false;
+        }
+        // The temporary file takes the mode it will keep before any content
+        // reaches it; the rename gives the final name that mode.
+        if ((mode & ModeOwnerOnly) && !file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            errorText_ = file->errorString();
+            file->cancelWriting();
             return false;
         }
         local_ = std::move(file);
@@ -152,7 +160,7 @@ bool TMyFile::Close()
                 save->cancelWriting();
                 save->commit();
                 ok = false;
-            } else if (!save->commit()) {
+            } else if (!CommitAtomically(*save)) {
                 if (errorText_.isEmpty())
                     errorText_ = save->errorString();
                 ok = false;

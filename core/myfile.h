@@ -30,6 +30,9 @@ public:
         ModeOpenAlways = 4,
         ModeCreateAlways = 8,
         ModeUnbuffered = 16,
+        // With ModeCreateAlways: the new local file is readable and writable
+        // by its owner only from its first byte (secrets in settings files).
+        ModeOwnerOnly = 32,
     };
     static constexpr unsigned ModeReplace = ModeRead | ModeWrite | ModeCreateAlways;
     enum class Origin { Begin, Current, End };

@@ -239,7 +239,7 @@ void TNotificationDispatch::DoNotify()
             const QString text = TrimControl(filled).toString();
             mail.append({r.Address, text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))});
         }
-        StartSendMail(EMailCfg(), header, mail);
+        StartSendMail(EMailCfg(), header, mail, &mailSessions_);
     }
     for (const TProgramCommand& command : programs)
         starter_(command.Program, command.Arguments);

@@ -5,6 +5,7 @@
 #include "notify/notifypresenter.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -62,6 +63,9 @@ private:
     TStarter starter_;
     std::function<QDateTime()> now_;
     TDesktopNotifier desktop_;
+    // Parent of the mail sessions under way: a server that never answers
+    // cannot keep one alive past the dispatch (the program's end).
+    QObject mailSessions_;
 };
 
 // "Test Wakes Up" / "Test Goes Down": runs the device's rules for the event

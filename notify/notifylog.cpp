@@ -1,5 +1,6 @@
 #include "notify/notifylog.h"
 
+#include "core/atomicsave.h"
 #include "core/checkpoint.h"
 #include "core/errorlist.h"
 #include "core/filenames.h"
@@ -149,18 +150,28 @@ void TNotificationLog::Write(QStringList batch, TLogSettings settings, QString t
     lines_.append(batch);
 
     bool written = true;
-    if (removed) {
-        // The whole log anew, replacing the old file only when complete.
+    QString reason;
+    if (removed || (!batch.isEmpty() && !QFileInfo::exists(fileName_))) {
+        // The whole log anew (or a new log), replacing the old file only when
+        // complete: an interrupted start never leaves an empty log behind.
         QSaveFile file(fileName_);
-        written = file.open(QIODevice::WriteOnly) && file.write(LinesBytes(lines_)) >= 0 && file.commit();
+        written = file.open(QIODevice::WriteOnly) && file.write(LinesBytes(removed ? lines_ : batch)) >= 0
+                  && CommitAtomically(file);
+        reason = file.errorString();
     } else if (!batch.isEmpty()) {
         QFile file(fileName_);
         const QByteArray bytes = LinesBytes(batch);
-        written = file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(bytes) == bytes.size() &&
-                  file.flush();
+        const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
+        const qint64 end = file.size();
+        written = opened && file.write(bytes) == bytes.size();
+        reason = file.errorString();
+        // A full disk can take part of the lines: cut back to the last whole one.
+        if (!written && opened)
+            file.resize(end);
     }
     if (!written)
-        PostError(GetItem(QStringLiteral("UnableToSaveLog")));
+        PostError(GetItem(QStringLiteral("UnableToSaveLog")) + QStringLiteral("\r\n") + fileName_ +
+                  (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason));
 
     QMetaObject::invokeMethod(this, [this] { reportBusy_ = false; }, Qt::QueuedConnection);
     if (settings.ShowOnWebPage) {

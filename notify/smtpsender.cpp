@@ -353,9 +353,9 @@ void TSmtpSender::Succeed()
 }
 
 QPointer<TSmtpSender> StartSendMail(const TEMailCfg& cfg, const QString& subject,
-                                    const QList<TMailRecipient>& recipients)
+                                    const QList<TMailRecipient>& recipients, QObject* owner)
 {
-    auto* sender = new TSmtpSender(cfg, subject, recipients);
+    auto* sender = new TSmtpSender(cfg, subject, recipients, owner);
     QObject::connect(sender, &TSmtpSender::finished, sender, &QObject::deleteLater);
     sender->Start();
     return sender;

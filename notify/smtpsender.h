@@ -97,8 +97,9 @@ private:
 };
 
 // Starts one mail in the background; the sender deletes itself when it ends.
-// Only called when there is at least one recipient.
+// Only called when there is at least one recipient.  A sender still waiting
+// for its server when `owner` goes is ended and freed with it.
 QPointer<TSmtpSender> StartSendMail(const TEMailCfg& cfg, const QString& subject,
-                                    const QList<TMailRecipient>& recipients);
+                                    const QList<TMailRecipient>& recipients, QObject* owner = nullptr);
 
 } // namespace corvix

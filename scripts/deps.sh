@@ -9,7 +9,7 @@ PACKAGES=(
     libcurl4-openssl-dev libgif-dev libxcb1-dev
     libgtest-dev googletest libbenchmark-dev
     python3 python3-pyftpdlib python3-aiosmtpd
-    iproute2 nftables poppler-utils
+    iproute2 nftables poppler-utils strace
     xvfb xauth
     qt6-charts-dev libqt6opengl6-dev qt6-httpserver-dev qt6-websockets-dev libqt6sql6-sqlite
     samba smbclient traceroute prometheus

@@ -59,17 +59,23 @@ void TMapExporter::ExportPeriodic(TMap& map, Kind kind, const QString& fileName,
         return;
     TMapPicture picture = RenderMapPicture(map, MapPictureArea(map), format, background ? 0 : 1);
     if (!picture.Error.isEmpty()) {
-        AddError(picture.Error);
+        ReportPeriodic(kind, picture.Error);
         Q_EMIT PeriodicExportDone(kind, fileName, picture.Error);
         return;
     }
     running_[kind] = true;
     StartWrite(std::move(picture), fileName, updateDesktop, [this, kind, fileName](const QString& error) {
         running_[kind] = false;
-        if (!error.isEmpty())
-            AddError(error);
+        ReportPeriodic(kind, error);
         Q_EMIT PeriodicExportDone(kind, fileName, error);
     });
+}
+
+void TMapExporter::ReportPeriodic(Kind kind, const QString& error)
+{
+    if (!error.isEmpty() && error != lastError_[kind])
+        AddError(error);
+    lastError_[kind] = error;
 }
 
 void TMapExporter::DoPeriodicallyExport(TMap* map, const TExportSettings& settings)

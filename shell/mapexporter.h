@@ -32,7 +32,8 @@ public:
     void ExportByHand(TMap& map, const QString& fileName, TPictureFormat format, TDone done);
 
     // After each completed check: the [Export] files of the settings, names
-    // resolved against the program folder; failures go to the error list.
+    // resolved against the program folder; failures go to the error list,
+    // the same failure of a kind once until that kind works again.
     void DoPeriodicallyExport(TMap* map, const TExportSettings& settings);
 
     bool Running(Kind kind) const { return running_[kind]; }
@@ -48,7 +49,12 @@ private:
     void ExportPeriodic(TMap& map, Kind kind, const QString& fileName, TPictureFormat format, bool background,
                         bool updateDesktop);
 
+    // Reports a periodic failure of a kind once, until an export of that
+    // kind succeeds again: a full disk gives one entry, not one per cycle.
+    void ReportPeriodic(Kind kind, const QString& error);
+
     bool running_[2] = {false, false};
+    QString lastError_[2]; // the failure last reported per kind
     QThreadPool pool_; // last member: destroyed (and waited for) first
 };
 

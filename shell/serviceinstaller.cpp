@@ -1,5 +1,6 @@
 #include "shell/serviceinstaller.h"
 
+#include "core/atomicsave.h"
 #include "core/checkpoint.h"
 #include "shell/servicesafety.h"
 #include "shell/serviceunit.h"
@@ -63,7 +64,7 @@ TServiceResult TServiceInstaller::Install(const QString& programPath, const QStr
     if (!QDir().mkpath(placement_.UnitFolder) || !file.open(QIODevice::WriteOnly)
         || file.write(text.toUtf8()) < 0
         || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther)
-        || !file.commit())
+        || !CommitAtomically(file))
         return {false, QStringLiteral("Cannot write %1: %2").arg(UnitPath(), file.errorString())};
 
     for (const QStringList& step : {QStringList{QStringLiteral("daemon-reload")},

@@ -1,5 +1,6 @@
 #include "core/ui/languagefiles.h"
 
+#include "core/atomicsave.h"
 #include "core/checkpoint.h"
 #include "core/config.h"
 #include "core/filenames.h"
@@ -71,7 +72,7 @@ bool WriteLanguageFile(const QString& fileName, const QStringList& lines, QStrin
     QString text;
     for (const QString& line : lines)
         text += line + QStringLiteral("\r\n");
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !CommitAtomically(file)) {
         error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString());
         return false;
     }

@@ -4,7 +4,7 @@
 #include "core/filenames.h"
 #include "core/regularfile.h"
 #include "core/strholder.h"
-#include "core/textcodec.h"
+#include "core/textlines.h"
 #include "map/device.h"
 #include "map/devicetypes.h"
 #include "map/linkedmaps.h"
@@ -90,13 +90,7 @@ QStringList ReadServiceLines()
     constexpr qint64 MaxBytes = 1 << 20; // a list of services, not a data file
     if (!ReadRegularFile(AbsoluteFileName(QStringLiteral("Plugins\\Connect\\Services.txt")), MaxBytes, bytes, error))
         return {};
-    QStringList lines;
-    for (const QString& line : DecodeText(bytes).split(u'\n')) {
-        const QString trimmed = line.trimmed();
-        if (!trimmed.isEmpty())
-            lines.append(trimmed);
-    }
-    return lines;
+    return NonEmptyLines(bytes);
 }
 
 TDeviceCfgValues TDeviceCfg::Read(const TDevice& device, const QStringList& serviceLines)
