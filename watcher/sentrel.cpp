@@ -22,6 +22,14 @@ constexpr qsizetype NotifyTextLimit = 400;
 
 } // namespace
 
+QString RemoteWatchUnavailable(const QString& computer)
+{
+    return QStringLiteral("The connections of another computer (%1) cannot be shown: the watcher reads the Samba "
+                          "server of this computer only. Untick \"View connections of another computer\" in the "
+                          "Sentrel options.")
+        .arg(computer.isEmpty() ? QStringLiteral("?") : computer);
+}
+
 TSentrel::TSentrel(IClock& clock, std::unique_ptr<ISambaSource> source, QObject* parent)
     : QObject(parent), clock_(clock), source_(std::move(source))
 {
@@ -107,6 +115,14 @@ void TSentrel::Refresh()
     refreshing_ = true;
     timer_->Stop();
     QPointer<TSentrel> self(this);
+    if (options_.Remote && !options_.RemoteComputer.isEmpty()) {
+        // Shown like a failing status tool: once per opening of the window.
+        TSambaReading reading;
+        reading.Error = RemoteWatchUnavailable(options_.RemoteComputer);
+        QMetaObject::invokeMethod(
+            this, [self, reading] { if (self) self->OnReading(reading); }, Qt::QueuedConnection);
+        return;
+    }
     source_->Read([self](TSambaReading reading) {
         if (self)
             self->OnReading(std::move(reading));
@@ -127,7 +143,9 @@ bool TSentrel::Check(const TSambaReading& reading)
     // silently (a computer without Samba never fills the error list).
     if (showErrors_) {
         showErrors_ = false;
-        ShowMessage(MessageKind::Error, FormatMessage(GetItem(QStringLiteral("SentrelError")), {reading.Error}));
+        const bool remote = options_.Remote && reading.Error == RemoteWatchUnavailable(options_.RemoteComputer);
+        ShowMessage(MessageKind::Error, remote ? reading.Error
+                                               : FormatMessage(GetItem(QStringLiteral("SentrelError")), {reading.Error}));
     }
     return false;
 }

@@ -15,6 +15,10 @@ namespace corvix {
 class IClock;
 class IClockTimer;
 
+// Why the connections of another computer are not shown: the watcher reads
+// the Samba server of this computer only (smbstatus has no remote mode).
+QString RemoteWatchUnavailable(const QString& computer);
+
 // The shared-files watcher: refreshes the list of remote users every
 // RefreshRate milliseconds, keeps the history ("Sentrel.log") and the options
 // ("Sentrel.ini"), runs the kick rules and tells of new connections.  No

@@ -32,6 +32,10 @@ const QStringList& HelpTopics()
         QStringLiteral("Notifications"), QStringLiteral("Notification"), QStringLiteral("NotificationCfg"),
         // print, setup kit, lock
         QStringLiteral("Print"), QStringLiteral("MenuFile#CreateSetup"), QStringLiteral("MenuFile#Lock"),
+        // the watcher's options and its kick list entry
+        QStringLiteral("SentrelCfgGeneral"), QStringLiteral("SentrelCfgNotification"),
+        QStringLiteral("SentrelCfgKickList"), QStringLiteral("SentrelCfgAppList"), QStringLiteral("SentrelCfgRemote"),
+        QStringLiteral("SentrelCfgReport"), QStringLiteral("Kick"),
     };
     return topics;
 }

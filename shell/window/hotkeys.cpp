@@ -16,8 +16,6 @@
 namespace corvix {
 namespace {
 
-constexpr int MainHotKeyId = 1;
-
 // The masks the key state carries besides the shortcut's own: Caps Lock and
 // Num Lock (Mod2 on common layouts).  A grab is made for each combination
 // so that the key works whatever the lock keys are.
@@ -194,18 +192,20 @@ TMainHotKey::TMainHotKey(QObject* parent, std::function<void()> show) : QObject(
     };
 }
 
-QString TMainHotKey::Apply()
+QString ApplyHotKey(TGlobalHotKeys& keys, const QString& setting, int id)
 {
-    const QKeySequence key(Config().HotKey, QKeySequence::PortableText);
+    const QKeySequence key(setting, QKeySequence::PortableText);
     if (key.isEmpty()) {
-        keys_.DeleteHotKey(MainHotKeyId);
+        keys.DeleteHotKey(id);
         return {};
     }
     const QString unavailable = TGlobalHotKeys::Unavailable();
     if (!unavailable.isEmpty())
         return unavailable;
-    keys_.InitHotKey(key, MainHotKeyId);
+    keys.InitHotKey(key, id);
     return {};
 }
+
+QString TMainHotKey::Apply() { return ApplyHotKey(keys_, Config().HotKey, MainHotKeyId); }
 
 } // namespace corvix

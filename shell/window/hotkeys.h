@@ -44,6 +44,15 @@ private:
     std::map<int, TGrab> grabs_;
 };
 
+// The ids of the program's hot keys.
+inline constexpr int MainHotKeyId = 1;
+inline constexpr int SentrelHotKeyId = 2;
+
+// Registers a hot key setting (shortcut text, empty: none) under id, or
+// withdraws the key when the setting is empty.  Returns the text for the
+// status bar when global keys are not available on this display.
+QString ApplyHotKey(TGlobalHotKeys& keys, const QString& setting, int id);
+
 // The main window's hot key (id 1, the "HotKey" setting): brings the window
 // up.  `show` runs on a press; Apply registers the setting as it now is and
 // returns a text for the status bar when global keys are not available.

@@ -9,6 +9,8 @@
 #include "shell/window/sentrelcommands.h"
 #include "shell/window/sentrelform.h"
 #include "shell/window/sentreloptionsform.h"
+#include "shell/window/apptitleform.h"
+#include "shell/window/kickcfgform.h"
 #include "shell/window/wizardform.h"
 #include "shell/window/modalscope.h"
 #include "shell/window/customizeform.h"
@@ -142,6 +144,8 @@ void RegisterProgramLngWindows()
     RegisterScanLngWindow();
     RegisterSentrelLngWindow();
     RegisterSentrelOptionsLngWindow();
+    RegisterKickCfgLngWindow();
+    RegisterAppTitleLngWindow();
     RegisterWizardLngWindow();
     RegisterObjectDialogsLngWindows();
     RegisterGroupOperationsLngWindow();
@@ -532,7 +536,9 @@ void TTamrixMainForm::CreateMenus()
              if (trayIcon_ && trayIcon_->isVisible())
                  trayIcon_->showMessage(title, text, QSystemTrayIcon::Information, 10000);
          },
-         [this] { ShowAppMainForm(); }});
+         [this] { ShowAppMainForm(); },
+         [this](const QString& text) { Status(text); },
+         [this] { UpdateTrayIcon(); }});
     sentrel->AddMenu(*menuBar());
     AddHelpMenu(*this);
 

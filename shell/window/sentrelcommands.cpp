@@ -2,6 +2,8 @@
 
 #include "core/checkpoint.h"
 #include "core/filenames.h"
+#include "shell/window/hotkeys.h"
+#include "shell/window/serviceoptions.h"
 #include "shell/window/sentrelform.h"
 #include "shell/window/sentreloptionsform.h"
 #include "watcher/sentrel.h"
@@ -40,6 +42,21 @@ TSentrelCommands::TSentrelCommands(QWidget& mainWindow, IClock& clock, THooks ho
     });
     connect(sentrel_.get(), &TSentrel::Notify, this, &TSentrelCommands::OnNotify);
     sentrel_->Init();
+    hotKeys_ = new TGlobalHotKeys(this);
+    hotKeys_->OnPressed = [this](int id) {
+        Checkpoint("M.TTMF.SentrelHotKey");
+        if (id == SentrelHotKeyId && (!hooks_.Ready || hooks_.Ready()))
+            ShowSentrel();
+    };
+    // After the main window is complete (its status bar comes later).
+    QMetaObject::invokeMethod(this, &TSentrelCommands::ApplyHotKey, Qt::QueuedConnection);
+}
+
+void TSentrelCommands::ApplyHotKey()
+{
+    const QString note = corvix::ApplyHotKey(*hotKeys_, sentrel_->Options().HotKey, SentrelHotKeyId);
+    if (!note.isEmpty() && hooks_.Status)
+        hooks_.Status(note);
 }
 
 TSentrelCommands::~TSentrelCommands()
@@ -63,12 +80,19 @@ TSentrelOptionsForm* TSentrelCommands::ShowOptions()
         return options_;
     }
     QWidget* parent = form_ ? static_cast<QWidget*>(form_.data()) : &mainWindow_;
-    options_ = new TSentrelOptionsForm(sentrel_->Options(), parent);
+    if (!serviceHost_)
+        serviceHost_ = std::make_unique<TServiceOptionsHost>();
+    options_ = new TSentrelOptionsForm(sentrel_->Options(), parent, serviceHost_.get());
     options_->setAttribute(Qt::WA_DeleteOnClose);
+    // Cancel keeps the page the dialog was left on for the next opening.
+    connect(options_, &QDialog::rejected, this, [this] { sentrel_->Options().CfgPage = options_->CurrentPage(); });
     connect(options_, &QDialog::accepted, this, [this] {
         sentrel_->Options() = options_->Values();
         sentrel_->SaveOptions();
         sentrel_->ApplyOptions();
+        ApplyHotKey();
+        if (hooks_.OptionsApplied)
+            hooks_.OptionsApplied();
         sentrel_->TrimHistory();
         sentrel_->SetShowErrors(form_ != nullptr);
         if (form_)

@@ -13,6 +13,8 @@ class QWidget;
 namespace corvix {
 
 class IClock;
+class TGlobalHotKeys;
+class TServiceOptionsHost;
 class TSentrel;
 class TSentrelForm;
 class TSentrelOptionsForm;
@@ -30,6 +32,10 @@ public:
         std::function<void(const QString& file)> PlaySound;
         std::function<void(const QString& title, const QString& text)> Balloon;
         std::function<void()> BringToFront;
+        // A text for the main window's status bar.
+        std::function<void(const QString& text)> Status;
+        // After OK of the options: the program's shared settings changed.
+        std::function<void()> OptionsApplied;
     };
     TSentrelCommands(QWidget& mainWindow, IClock& clock, THooks hooks);
     ~TSentrelCommands() override;
@@ -45,6 +51,12 @@ public:
     // the values in "Sentrel.ini" and applies them at once.
     TSentrelOptionsForm* ShowOptions();
 
+    // Registers the watcher's hot key ("HotKey" of Sentrel.ini), which opens
+    // the watcher window; where global keys are not available the status
+    // bar says so.
+    void ApplyHotKey();
+    const TGlobalHotKeys& HotKeys() const { return *hotKeys_; }
+
 private:
     void OnNotify(const QString& title, const QString& text, bool sound);
 
@@ -55,6 +67,8 @@ private:
     QAction* actCfgSentrel_ = nullptr;
     QPointer<TSentrelForm> form_;
     QPointer<TSentrelOptionsForm> options_;
+    TGlobalHotKeys* hotKeys_ = nullptr; // owned as a child
+    std::unique_ptr<TServiceOptionsHost> serviceHost_;
 };
 
 } // namespace corvix

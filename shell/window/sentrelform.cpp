@@ -63,7 +63,9 @@ TSentrelForm::TSentrelForm(TSentrel* sentrel, QWidget* parent) : QDialog(parent)
     setWindowTitle(Caption);
     resize(640, 420);
     openFolder_ = [](const QString& folder) { OpenDocument(folder, true); };
-    openReport_ = [](const QString& file) { OpenDocument(file, true); };
+    openReport_ = [this](const QString& file) {
+        OpenSentrelReport(file, sentrel_ && sentrel_->Options().OpenReportsInWord);
+    };
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

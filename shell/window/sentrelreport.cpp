@@ -1,5 +1,8 @@
 #include "shell/window/sentrelreport.h"
 
+#include "notify/programstart.h"
+#include "platform/texteditor.h"
+
 namespace corvix {
 
 QString FillPercentMarkers(const QString& text, const QHash<QString, QString>& values)
@@ -60,6 +63,17 @@ QString BuildSentrelReport(const TTemplateParts& parts, const TWatchConnection& 
         }
     }
     return FillPercentMarkers(parts.Before, values) + items + FillPercentMarkers(parts.After, values);
+}
+
+bool OpenSentrelReport(const QString& file, bool inWordProcessor)
+{
+    if (inWordProcessor) {
+        const QStringList command =
+            DefaultApplicationCommand(QStringLiteral("application/vnd.oasis.opendocument.text"), file);
+        if (!command.isEmpty() && StartProgram({command.first(), command.mid(1)}))
+            return true;
+    }
+    return OpenDocument(file, true);
 }
 
 } // namespace corvix

@@ -27,4 +27,9 @@ QString BuildSentrelReport(const TTemplateParts& parts, const TWatchConnection& 
 // The report template in the program folder.
 QString SentrelTemplateName();
 
+// Opens a written report: in the desktop's word processor (the default
+// application for OpenDocument text, which reads HTML) when asked and one is
+// known, else in the web browser.  A failure is shown in an error box.
+bool OpenSentrelReport(const QString& file, bool inWordProcessor);
+
 } // namespace corvix

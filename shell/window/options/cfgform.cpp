@@ -11,6 +11,7 @@
 #include "core/ui/formtranslator.h"
 #include "core/ui/helptopic.h"
 #include "core/ui/lngwindows.h"
+#include "core/ui/pagedframe.h"
 #include "core/userinterface.h"
 #include "map/configio.h"
 #include "map/device.h"
@@ -45,83 +46,32 @@ TCfgForm::TCfgForm(QWidget* parent, IOptionsHost* host) : QDialog(parent)
     setObjectName(QStringLiteral("CfgForm"));
     setWindowTitle(QStringLiteral("Options"));
 
-    tvPages_ = new QTreeWidget(this);
-    tvPages_->setObjectName(QStringLiteral("tvPages"));
-    tvPages_->setHeaderHidden(true);
-    tvPages_->setRootIsDecorated(false);
-    tvPages_->setFixedWidth(150);
-
-    auto* headerPanel = new QFrame(this);
-    headerPanel->setObjectName(QStringLiteral("pnHeader"));
-    headerPanel->setFrameShape(QFrame::StyledPanel);
-    headerPanel->setAutoFillBackground(true);
-    headerPanel->setBackgroundRole(QPalette::Dark);
-    auto* headerLayout = new QHBoxLayout(headerPanel);
-    headerLayout->setContentsMargins(8, 4, 8, 4);
-    header_ = new QLabel(headerPanel); // no name: its text is the tree node's
-    header_->setForegroundRole(QPalette::BrightText);
-    QFont bold = header_->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    header_->setFont(bold);
-    headerLayout->addWidget(header_);
-
-    pages_ = new QStackedWidget(this);
-    pages_->setObjectName(QStringLiteral("pcPages"));
+    TPagedFrame frame(*this);
+    tvPages_ = frame.Tree();
+    header_ = frame.Header();
+    pages_ = frame.Pages();
     const std::array<QWidget* (TCfgForm::*)(), CfgPageCount - 1> builders{
         &TCfgForm::BuildAppearancePage, &TCfgForm::BuildMapsPage,    &TCfgForm::BuildDevicesPage,
         &TCfgForm::BuildLinesPage,      &TCfgForm::BuildCommandsPage, &TCfgForm::BuildPingPage,
         &TCfgForm::BuildTraceRoutePage, &TCfgForm::BuildExportPage,  &TCfgForm::BuildEMailPage,
         &TCfgForm::BuildMousePage,      &TCfgForm::BuildServicePage, &TCfgForm::BuildOtherPage,
     };
-    for (const auto build : builders)
-        pages_->addWidget((this->*build)());
+    for (size_t i = 0; i < builders.size(); ++i)
+        frame.AddPage((this->*builders[i])(), QString::fromLatin1(CfgPages().at(i).TreeText));
     languages_ = new TLanguageCfg(this);
     languages_->setObjectName(QStringLiteral("tsLanguages"));
-    pages_->addWidget(languages_);
+    frame.AddPage(languages_, QString::fromLatin1(CfgPages().at(cpLanguages).TreeText));
 
-    for (const TCfgPageInfo& info : CfgPages())
-        new QTreeWidgetItem(tvPages_, {QString::fromLatin1(info.TreeText)});
-    connect(tvPages_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (!item)
-            return;
-        const int page = tvPages_->indexOfTopLevelItem(item);
-        pages_->setCurrentIndex(page);
-        header_->setText(item->text(0) + u' ');
-    });
-
-    auto* btHelp = new QPushButton(QStringLiteral("&Help"), this);
-    btHelp->setObjectName(QStringLiteral("btHelp"));
-    auto* btOK = new QPushButton(QStringLiteral("OK"), this);
-    btOK->setObjectName(QStringLiteral("btOK"));
-    btOK->setDefault(true);
-    auto* btCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
     // OK passes the program's lock check first (the password while changes
     // are forbidden); a cancelled prompt keeps the dialog open.
-    connect(btOK, &QPushButton::clicked, this, [this] {
+    connect(frame.Ok(), &QPushButton::clicked, this, [this] {
         if (!host_ || host_->CheckCanClose(this))
             accept();
     });
-    connect(btCancel, &QPushButton::clicked, this, &TCfgForm::reject);
-    connect(btHelp, &QPushButton::clicked, this,
+    connect(frame.Cancel(), &QPushButton::clicked, this, &TCfgForm::reject);
+    connect(frame.Help(), &QPushButton::clicked, this,
             [this] { ShowHelpTopic(QString::fromLatin1(CfgPages().at(CurrentPage()).HelpTopic)); });
     SetHelpTopic(*this, [this] { return QString::fromLatin1(CfgPages().at(CurrentPage()).HelpTopic); });
-
-    auto* right = new QVBoxLayout;
-    right->addWidget(headerPanel);
-    right->addWidget(pages_, 1);
-    auto* body = new QHBoxLayout;
-    body->addWidget(tvPages_);
-    body->addLayout(right, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btHelp);
-    buttons->addStretch(1);
-    buttons->addWidget(btOK);
-    buttons->addWidget(btCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(body, 1);
-    layout->addLayout(buttons);
 
     resize(640, 440);
     SetHost(host);

@@ -3,6 +3,7 @@
 // watcher window lists them, remembers them across a restart, notifies of new
 // connections and disconnects clients by hand and by rule.
 
+#include "tests/notify/ui/modal.h"
 #include "tests/shell/window/programhome.h"
 #include "tests/support/scriptedquestions.h"
 #include "tests/support/smbserver.h"
@@ -12,6 +13,7 @@
 #include "core/errorlist.h"
 #include "shell/appcore.h"
 #include "shell/window/mainform.h"
+#include "shell/window/kickcfgform.h"
 #include "shell/window/sentrelcommands.h"
 #include "shell/window/sentrelform.h"
 #include "shell/window/sentreloptionsform.h"
@@ -19,6 +21,7 @@
 
 #include <QAction>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -253,8 +256,13 @@ TEST_F(SentrelWindow, OptionsDialogKeepsItsValuesAndTheKickModeActsAtOnce)
     dialog->findChild<QDoubleSpinBox*>("edRefreshRate")->setValue(2.5);
     dialog->findChild<QSpinBox*>("edConnections")->setValue(5);
     dialog->findChild<QRadioButton*>("rbEverybody")->setChecked(true);
+    test::ModalScript modal;
+    modal.On<TKickCfgForm>([](TKickCfgForm& kick) {
+        kick.findChild<QRadioButton*>("rbUser")->click();
+        kick.findChild<QLineEdit*>("edUser")->setText("guest");
+        kick.accept();
+    });
     dialog->findChild<QPushButton*>("btAdd")->click();
-    dialog->KickTable()->item(0, 1)->setText("guest");
     dialog->accept();
     EXPECT_TRUE(root.CutOff()) << root.Output().toStdString();
 
