@@ -113,6 +113,34 @@ TEST_F(XHotKey, TheHotKeyBringsTheMinimizedWindowUp)
         << "the hot key did not bring the window up";
 }
 
+// The watcher's own hot key ("HotKey" of Sentrel.ini) opens the watcher
+// window from any program.
+TEST_F(XHotKey, TheWatcherHotKeyOpensTheWatcherWindow)
+{
+    ASSERT_TRUE(test::CopyProgramFiles(home_.path() + u'/'));
+    ASSERT_TRUE(test::WriteFile(home_.path() + QStringLiteral("/Corvix.ini"),
+                                "[Config]\nPingPeriod=600\nShowTrayIcon=0\nCheckNewVersion=0\n"));
+    // No Samba reading on the way: the watcher only says it cannot watch another computer.
+    ASSERT_TRUE(test::WriteFile(home_.path() + QStringLiteral("/Sentrel.ini"),
+                                "[Options]\nHotKey=Ctrl+Alt+W\nRemote=1\nRemoteComputer=elsewhere\n"));
+    program_.setProcessEnvironment(env_);
+    program_.start(test::BuiltProgramDir() + QStringLiteral("/Corvix"), {});
+    ASSERT_TRUE(program_.waitForStarted(StartMs));
+    const auto windows = [&](const char* name) {
+        return XDoTool({QStringLiteral("search"), QStringLiteral("--name"), QString::fromUtf8(name)})
+            .split(u'\n', Qt::SkipEmptyParts);
+    };
+    ASSERT_TRUE(test::WaitUntil([&] { return !windows("^Corvalis").isEmpty() || program_.state() != QProcess::Running; },
+                                StartMs))
+        << program_.readAllStandardError().toStdString();
+    test::ProcessEventsFor(1000); // the grab follows the window's creation
+    EXPECT_TRUE(windows("^Brannoch").isEmpty());
+
+    XDoTool({QStringLiteral("key"), QStringLiteral("ctrl+alt+w")});
+    EXPECT_TRUE(test::WaitUntil([&] { return !windows("^Brannoch").isEmpty(); }, StartMs))
+        << "the watcher's hot key did not open the watcher window";
+}
+
 // Offscreen (as on Wayland) no key is grabbed and the window says why.
 TEST(HotKeyElsewhere, SaysGlobalHotKeysAreNotAvailable)
 {
