@@ -99,6 +99,7 @@ TSentrelOptionsForm::TSentrelOptionsForm(const TSentrelOptions& options, QWidget
     languages_->setObjectName(QStringLiteral("tsLanguages"));
     languages_->Fill();
     pages[spLanguage] = languages_;
+    connect(languages_, &TLanguageCfg::LanguageSet, this, &TSentrelOptionsForm::TranslatePages);
     pages[spService] = BuildServicePage();
     pages[spOther] = BuildOtherPage();
     for (size_t i = 0; i < pages.size(); ++i)
@@ -120,6 +121,7 @@ TSentrelOptionsForm::~TSentrelOptionsForm() = default;
 
 void TSentrelOptionsForm::TranslatePages()
 {
+    Checkpoint("SOU.TSOD.TranslatePages");
     for (int i = 0; i < SentrelCfgPageCount; ++i)
         if (const QString text = GetItem(QString::fromLatin1(PageInfos.at(size_t(i)).MessageKey)); !text.isEmpty())
             frame_->SetTitle(i, text);

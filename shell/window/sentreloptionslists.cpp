@@ -62,6 +62,7 @@ QWidget* TSentrelOptionsForm::BuildKickListPage()
     kicks_ = Named(new QTableWidget(0, 2, page), "lvKickList");
     kicks_->setHorizontalHeaderLabels({GetItem(QStringLiteral("Computer")), GetItem(QStringLiteral("User"))});
     kicks_->horizontalHeader()->setStretchLastSection(true);
+    kicks_->verticalHeader()->hide();
     kicks_->setSelectionBehavior(QAbstractItemView::SelectRows);
     kicks_->setSelectionMode(QAbstractItemView::SingleSelection);
     kicks_->setEditTriggers(QAbstractItemView::NoEditTriggers);

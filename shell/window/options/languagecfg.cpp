@@ -134,8 +134,10 @@ void TLanguageCfg::SetAsCurrent()
         Config().Language.clear();
     } else if (name.isEmpty() || !SetLanguage(name)) {
         return;
-    } else if (auto* form = qobject_cast<TCfgForm*>(window())) {
-        form->TranslatePages();
+    } else {
+        if (auto* form = qobject_cast<TCfgForm*>(window()))
+            form->TranslatePages();
+        Q_EMIT LanguageSet();
     }
     Fill();
 }

@@ -37,6 +37,11 @@ public:
 
     static QString InternalLanguage() { return QStringLiteral("English (United States)"); }
 
+Q_SIGNALS:
+    // A language file was set as the current language (the windows are
+    // translated already; a dialog may translate its own texts).
+    void LanguageSet();
+
 protected:
     void showEvent(QShowEvent* event) override;
 

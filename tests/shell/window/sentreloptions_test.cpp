@@ -316,4 +316,23 @@ TEST_F(SentrelOptions, OkSavesEveryPageAndAppliesTheHotKeyAndTheRemoteChoice)
     EXPECT_EQ(questions_.Messages.size(), 1);
 }
 
+// The Language page switches the language at once (the page tree too) and
+// keeps it even when the dialog is cancelled.
+TEST_F(SentrelOptions, LanguageChosenOnItsPageStaysAfterCancel)
+{
+    test::WriteHomeFile("Languages/Deutsch.lng", "Kicklist = Sperrliste\r\n");
+    TSentrelOptionsForm* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    Choose(dialog, "Language");
+    auto* list = Child<QListWidget>(dialog, "lbLanguages");
+    const auto found = list->findItems("Deutsch", Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    list->setCurrentItem(found.first());
+    Child<QPushButton>(dialog, "btSetAsCurrent")->click();
+    EXPECT_EQ(Child<QTreeWidget>(dialog, "tvPages")->topLevelItem(spKickList)->text(0), "Sperrliste");
+    dialog->reject();
+    EXPECT_TRUE(test::ReadFile(test::Home() + "Corvix.ini").contains("Language=Deutsch"));
+    QFile::remove(test::Home() + "Languages/Deutsch.lng");
+}
+
 #include "sentreloptions_test.moc"
