@@ -297,6 +297,43 @@ TEST_F(SentrelWindow, ReportEscapesRemoteNamesAndFillsPlaceholdersOnce)
     EXPECT_TRUE(page.contains("<td>Read</td>"));
 }
 
+// "Open reports in" the word processor: the report goes to the desktop's
+// application for OpenDocument text (a script standing in for it here).
+TEST_F(SentrelWindow, ReportOpensInTheWordProcessorWhenTheOptionsSaySo)
+{
+    WriteOptions("OpenReportsInWord=1\n");
+    QTemporaryDir xdg;
+    ASSERT_TRUE(xdg.isValid());
+    const QString marker = xdg.path() + "/opened.txt";
+    const QString script = xdg.path() + "/writer.sh";
+    ASSERT_TRUE(test::WriteFile(script, ("#!/bin/sh\nprintf '%s' \"$1\" > '" + marker + "'\n").toUtf8()));
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(test::WriteFile(xdg.path() + "/data/applications/writer.desktop",
+                                ("[Desktop Entry]\nType=Application\nName=Writer\nExec=" + script + " %f\n").toUtf8()));
+    ASSERT_TRUE(test::WriteFile(xdg.path() + "/config/mimeapps.list",
+                                "[Default Applications]\napplication/vnd.oasis.opendocument.text=writer.desktop\n"));
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_DATA_HOME", (xdg.path() + "/data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (xdg.path() + "/config").toUtf8());
+    test::WriteHomeFile("Sentrel.log", "[C0]\nComputer=pc1\nUser=eve\nTime=t\n"
+                                       "[Share0]\nConnection=0\nName=docs\nPath=/srv/docs\n");
+    StartProgram();
+    TSentrelForm* watcher = OpenWatcher();
+    ASSERT_NE(watcher, nullptr);
+    watcher->Tabs()->setCurrentIndex(1);
+    watcher->FormerTree()->setCurrentItem(watcher->FormerTree()->topLevelItem(0));
+    watcher->findChild<QAction*>("actGenerateReport")->trigger();
+    const bool opened = test::WaitUntil([&] { return QFile::exists(marker); }, 10000);
+    for (const auto& [name, old] : {std::pair{"XDG_DATA_HOME", oldData}, std::pair{"XDG_CONFIG_HOME", oldConfig}}) {
+        if (old.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, old);
+    }
+    ASSERT_TRUE(opened) << "the word processor was not started";
+    EXPECT_TRUE(test::ReadFile(marker).endsWith(".htm")) << test::ReadFile(marker).toStdString();
+}
+
 TEST_F(SentrelWindow, OpenFileOpensTheContainingFolderNeverTheFile)
 {
     WriteOptions();
