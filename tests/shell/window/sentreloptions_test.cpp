@@ -14,6 +14,7 @@
 #include "shell/window/sentrelcommands.h"
 #include "shell/window/sentrelform.h"
 #include "shell/window/sentreloptionsform.h"
+#include "shell/window/serviceoptions.h"
 #include "watcher/sentrel.h"
 
 #include <QCheckBox>
@@ -333,6 +334,31 @@ TEST_F(SentrelOptions, LanguageChosenOnItsPageStaysAfterCancel)
     dialog->reject();
     EXPECT_TRUE(test::ReadFile(test::Home() + "Corvix.ini").contains("Language=Deutsch"));
     QFile::remove(test::Home() + "Languages/Deutsch.lng");
+}
+
+// The Service page installs the program's unit through the same installer
+// as the options dialog and adjusts the start-up boxes of the Other page,
+// which OK then keeps in Corvix.ini.
+TEST_F(SentrelOptions, ServicePageInstallsTheUnitAndOkKeepsTheAdjustedStartOptions)
+{
+    QStringList calls;
+    TServiceOptionsHost host({test::Home() + "units/", false}, [&](const QString& program, const QStringList& args) {
+        calls << program + " " + args.join(' ');
+        return TCommandResult{true, false, 0, {}};
+    });
+    Config().LaunchOnStartup = true;
+    Config().LaunchAsMinimized = false;
+    TSentrelOptionsForm dialog(Commands().Sentrel().Options(), form_.get(), &host);
+    dialog.ShowPage(spService);
+    Child<QPushButton>(&dialog, "btInstallService")->click();
+    EXPECT_TRUE(QFile::exists(test::Home() + "units/corvix.service"));
+    EXPECT_EQ(calls, (QStringList{"systemctl --user daemon-reload", "systemctl --user enable corvix.service"}));
+    EXPECT_FALSE(Child<QCheckBox>(&dialog, "cbLaunchOnStartup")->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(&dialog, "cbLaunchAsMinimized")->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(&dialog, "cbShowTrayIcon")->isChecked());
+    dialog.accept();
+    EXPECT_FALSE(Config().LaunchOnStartup);
+    EXPECT_TRUE(test::ReadFile(test::Home() + "Corvix.ini").contains("LaunchAsMinimized=1"));
 }
 
 #include "sentreloptions_test.moc"
