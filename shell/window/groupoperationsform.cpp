@@ -9,6 +9,7 @@
 #include "map/devicetypes.h"
 #include "map/map.h"
 #include "monitor/addresscache.h"
+#include "shell/window/dialogs/dialogparts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -159,29 +160,14 @@ TGroupOperationsForm::TGroupOperationsForm(QWidget* parent, const TMap* map, std
         connect(b, &QRadioButton::toggled, this, &TGroupOperationsForm::cbTypeClick);
     pages_->addWidget(gbApply);
 
-    btBack_ = new QPushButton(QStringLiteral("&Back"), this);
-    btBack_->setObjectName(QStringLiteral("btBack"));
-    btNext_ = new QPushButton(QStringLiteral("&Next"), this);
-    btNext_->setObjectName(QStringLiteral("btNext"));
-    btNext_->setDefault(true);
-    auto* btCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    auto* btHelp = new QPushButton(QStringLiteral("&Help"), this);
-    btHelp->setObjectName(QStringLiteral("btHelp"));
-    connect(btBack_, &QPushButton::clicked, this, &TGroupOperationsForm::btBackClick);
-    connect(btNext_, &QPushButton::clicked, this, &TGroupOperationsForm::btNextClick);
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btHelp, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("GroupOperations")); });
-    SetHelpTopic(*this, QStringLiteral("GroupOperations"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btHelp);
-    buttons->addStretch();
-    buttons->addWidget(btBack_);
-    buttons->addWidget(btNext_);
-    buttons->addWidget(btCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_, 1);
-    layout->addLayout(buttons);
+    const TWizardButtons buttons = AddWizardButtons(*this, *layout, QStringLiteral("GroupOperations"));
+    btBack_ = buttons.Back;
+    btNext_ = buttons.Next;
+    connect(btBack_, &QPushButton::clicked, this, &TGroupOperationsForm::btBackClick);
+    connect(btNext_, &QPushButton::clicked, this, &TGroupOperationsForm::btNextClick);
+    connect(buttons.Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     // The drop-downs: every type, and the types used on this map.
     std::vector<const TGroup*> all, used;

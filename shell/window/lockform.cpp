@@ -8,11 +8,11 @@
 #include "core/ui/lngwindows.h"
 #include "core/userinterface.h"
 #include "shell/lockpassword.h"
+#include "shell/window/dialogs/dialogparts.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,22 +77,12 @@ TLockForm::TLockForm(QWidget* parent) : QDialog(parent)
     passLayout->addRow(laRetype, edRetype_);
     pages_->addWidget(pass);
 
-    btBack_ = new QPushButton(QStringLiteral("&Back"), this);
-    btBack_->setObjectName(QStringLiteral("btBack"));
-    btNext_ = new QPushButton(QStringLiteral("&Next"), this);
-    btNext_->setObjectName(QStringLiteral("btNext"));
-    btNext_->setDefault(true);
-    auto* btCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btBack_);
-    buttons->addWidget(btNext_);
-    buttons->addWidget(btCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(intro);
     layout->addWidget(pages_);
-    layout->addLayout(buttons);
+    const TWizardButtons buttons = AddWizardButtons(*this, *layout);
+    btBack_ = buttons.Back;
+    btNext_ = buttons.Next;
 
     const TLockSettings& lock = Config().Lock;
     (lock.LockMode == TLockSettings::ForbidChanges  ? rbChanges_
@@ -103,7 +93,7 @@ TLockForm::TLockForm(QWidget* parent) : QDialog(parent)
     btBack_->setEnabled(false);
     connect(btNext_, &QPushButton::clicked, this, &TLockForm::Next);
     connect(btBack_, &QPushButton::clicked, this, &TLockForm::Back);
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 int TLockForm::Mode() const

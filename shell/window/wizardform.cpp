@@ -18,6 +18,7 @@
 #include "monitor/addresscache.h"
 #include "shell/documents.h"
 #include "shell/window/mainform.h"
+#include "shell/window/dialogs/dialogparts.h"
 #include "shell/window/passwordform.h"
 
 #include <QAction>
@@ -172,26 +173,15 @@ TWizardForm::TWizardForm(QWidget* parent) : QDialog(parent), inquiry_(new TWizar
     l3->addStretch(1);
     pages_->addWidget(third);
 
-    auto* buttons = new QHBoxLayout;
-    auto* btHelp = Named(new QPushButton(QStringLiteral("Help"), this), "btHelp");
-    btBack_ = Named(new QPushButton(QStringLiteral("&Back"), this), "btBack");
-    btNext_ = Named(new QPushButton(QStringLiteral("&Next"), this), "btNext");
-    auto* btCancel = Named(new QPushButton(QStringLiteral("Cancel"), this), "btCancel");
-    btNext_->setDefault(true);
-    buttons->addWidget(btHelp);
-    buttons->addStretch(1);
-    buttons->addWidget(btBack_);
-    buttons->addWidget(btNext_);
-    buttons->addWidget(btCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_, 1);
-    layout->addLayout(buttons);
+    const TWizardButtons buttons = AddWizardButtons(*this, *layout, QStringLiteral("Wizard"));
+    btBack_ = buttons.Back;
+    btNext_ = buttons.Next;
 
-    connect(btHelp, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("Wizard")); });
-    SetHelpTopic(*this, QStringLiteral("Wizard"));
     connect(btBack_, &QPushButton::clicked, this, &TWizardForm::btBackClick);
     connect(btNext_, &QPushButton::clicked, this, &TWizardForm::btNextClick);
-    connect(btCancel, &QPushButton::clicked, this, &TWizardForm::btCancelClick);
+    connect(buttons.Cancel, &QPushButton::clicked, this, &TWizardForm::btCancelClick);
     connect(edLocalIPAddress_, &QLineEdit::textChanged, this, &TWizardForm::FillDefaultRange);
     connect(cbTimeOut_, &QCheckBox::toggled, seTimeOut_, &QWidget::setEnabled);
     connect(cbRemoveDNSSuffix_, &QCheckBox::toggled, edDNSSuffix_, &QWidget::setEnabled);

@@ -18,6 +18,21 @@
 
 namespace corvix {
 
+namespace {
+
+// "btHelp" opening the topic, which F1 opens too.
+QPushButton* AddHelpButton(QDialog& dialog, QBoxLayout& row, const QString& helpTopic)
+{
+    auto* help = new QPushButton(QStringLiteral("&Help"), &dialog);
+    help->setObjectName(QStringLiteral("btHelp"));
+    QObject::connect(help, &QPushButton::clicked, &dialog, [helpTopic] { ShowHelpTopic(helpTopic); });
+    SetHelpTopic(dialog, helpTopic);
+    row.addWidget(help);
+    return help;
+}
+
+} // namespace
+
 TOkCancel AddOkCancel(QDialog& dialog, QBoxLayout& layout, const QString& helpTopic)
 {
     TOkCancel buttons;
@@ -29,15 +44,31 @@ TOkCancel AddOkCancel(QDialog& dialog, QBoxLayout& layout, const QString& helpTo
     QObject::connect(buttons.Ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(buttons.Cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
     auto* row = new QHBoxLayout;
-    if (!helpTopic.isEmpty()) {
-        auto* help = new QPushButton(QStringLiteral("&Help"), &dialog);
-        help->setObjectName(QStringLiteral("btHelp"));
-        QObject::connect(help, &QPushButton::clicked, &dialog, [helpTopic] { ShowHelpTopic(helpTopic); });
-        SetHelpTopic(dialog, helpTopic);
-        row->addWidget(help);
-    }
+    if (!helpTopic.isEmpty())
+        AddHelpButton(dialog, *row, helpTopic);
     row->addStretch(1);
     row->addWidget(buttons.Ok);
+    row->addWidget(buttons.Cancel);
+    layout.addLayout(row);
+    return buttons;
+}
+
+TWizardButtons AddWizardButtons(QDialog& dialog, QBoxLayout& layout, const QString& helpTopic)
+{
+    auto* row = new QHBoxLayout;
+    if (!helpTopic.isEmpty())
+        AddHelpButton(dialog, *row, helpTopic);
+    TWizardButtons buttons;
+    buttons.Back = new QPushButton(QStringLiteral("&Back"), &dialog);
+    buttons.Back->setObjectName(QStringLiteral("btBack"));
+    buttons.Next = new QPushButton(QStringLiteral("&Next"), &dialog);
+    buttons.Next->setObjectName(QStringLiteral("btNext"));
+    buttons.Next->setDefault(true);
+    buttons.Cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+    buttons.Cancel->setObjectName(QStringLiteral("btCancel"));
+    row->addStretch(1);
+    row->addWidget(buttons.Back);
+    row->addWidget(buttons.Next);
     row->addWidget(buttons.Cancel);
     layout.addLayout(row);
     return buttons;

@@ -24,6 +24,17 @@ TOkCancel AddOkCancel(QDialog& dialog, QBoxLayout& layout, const QString& helpTo
 // caption followed by the translated "(View only)", Cancel focused.
 void ShowViewOnly(QDialog& dialog, const TOkCancel& buttons);
 
+// The button row of a wizard, appended to the layout: "btHelp" on the left
+// when the wizard has a help topic (the button and F1 open it), then "&Back",
+// "&Next" (the default button) and "Cancel" right-aligned ("btBack",
+// "btNext", "btCancel").  The wizard connects Back, Next and Cancel itself.
+struct TWizardButtons {
+    QPushButton* Back = nullptr;
+    QPushButton* Next = nullptr;
+    QPushButton* Cancel = nullptr;
+};
+TWizardButtons AddWizardButtons(QDialog& dialog, QBoxLayout& layout, const QString& helpTopic = {});
+
 // The hint text editor of the device and line dialogs: formatted text with
 // a tool bar of cut, copy, paste, undo and the bold, italic and underline
 // switches.  Read-only, the tool bar is hidden and the editor takes its
