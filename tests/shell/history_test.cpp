@@ -11,6 +11,7 @@
 #include "monitor/monitorcycle.h"
 #include "shell/appcore.h"
 #include "tests/shell/serviceprocess.h"
+#include "tests/support/appcorefixture.h"
 #include "tests/support/testenv.h"
 #include "tests/support/wait.h"
 
@@ -93,28 +94,16 @@ TEST(HistoryService, RecordsEveryMapAcrossARestart)
     EXPECT_TRUE(timed) << "an answered echo records its round-trip time";
 }
 
-class History : public ::testing::Test {
+class History : public test::AppCoreTest {
 protected:
     void SetUp() override
     {
-        if (!test::IsRoot())
-            GTEST_SKIP() << "the internal ping of 127.0.0.1 needs root here";
-        QDir(test::Home()).removeRecursively();
-        QDir().mkpath(test::Home());
-        ErrorList().TakeErrors();
+        AppCoreTest::SetUp();
+        if (IsSkipped())
+            return;
         WriteTwoMaps(test::Home());
     }
-    void TearDown() override
-    {
-        if (core_)
-            core_->Release();
-    }
-    void Start(const QByteArray& extra = {})
-    {
-        ASSERT_TRUE(test::WriteFile(test::Home() + QStringLiteral("Corvix.ini"), Settings(extra)));
-        core_ = std::make_unique<TAppCore>();
-        core_->Start({});
-    }
+    void Start(const QByteArray& extra = {}) { StartCore(Settings(extra)); }
     // One whole cycle, its verdicts written.
     void Cycle()
     {
@@ -130,7 +119,6 @@ protected:
         return ErrorList().TakeErrors().filter(QStringLiteral("history database"));
     }
 
-    std::unique_ptr<TAppCore> core_;
 };
 
 // Verdicts older than "HistoryDays" leave the database when the program starts.

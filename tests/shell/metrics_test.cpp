@@ -7,6 +7,7 @@
 #include "shell/appcore.h"
 #include "shell/metricsendpoint.h"
 #include "tests/shell/serviceprocess.h"
+#include "tests/support/appcorefixture.h"
 #include "tests/support/testenv.h"
 #include "tests/support/wait.h"
 
@@ -108,28 +109,19 @@ TEST(MetricsListen, SettingForms)
     }
 }
 
-class Metrics : public ::testing::Test {
+class Metrics : public test::AppCoreTest {
 protected:
     void SetUp() override
     {
-        if (!test::IsRoot())
-            GTEST_SKIP() << "the internal ping of 127.0.0.1 needs root here";
-        QDir(test::Home()).removeRecursively();
-        QDir().mkpath(test::Home());
-        ErrorList().TakeErrors();
-        qputenv("CORVIX_PLUGIN_HOST", QFile::encodeName(test::BuiltProgramDir() + QStringLiteral("/CorvixPluginHost")));
+        AppCoreTest::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(test::WriteFile(test::Home() + QStringLiteral("Maps/Test.map"), FixtureMap()));
         // The delivered Connect plug-in checks the closed port.
         ASSERT_TRUE(QDir().mkpath(test::Home() + "Plugins/Connect"));
         ASSERT_TRUE(QFile::copy(test::BuiltProgramDir() + "/Plugins/Connect/Connect.so",
                                 test::Home() + "Plugins/Connect/Connect.so"));
     }
-    void TearDown() override
-    {
-        if (core_)
-            core_->Release();
-    }
-    std::unique_ptr<TAppCore> core_;
 };
 
 // After one cycle: the exact lines of both devices, escaped labels, the
@@ -137,9 +129,7 @@ protected:
 TEST_F(Metrics, EndpointServesTheTextFormat)
 {
     const quint16 port = FreePort();
-    ASSERT_TRUE(test::WriteFile(test::Home() + QStringLiteral("Corvix.ini"), FixtureSettings(port)));
-    core_ = std::make_unique<TAppCore>();
-    core_->Start({});
+    StartCore(FixtureSettings(port));
     ASSERT_NE(core_->MetricsEndpoint(), nullptr);
     ASSERT_EQ(core_->MetricsEndpoint()->Port(), port);
     TMonitor& monitor = core_->Monitor();
@@ -179,9 +169,7 @@ TEST_F(Metrics, PortInUseIsOneError)
 {
     QTcpServer taken;
     ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
-    ASSERT_TRUE(test::WriteFile(test::Home() + QStringLiteral("Corvix.ini"), FixtureSettings(taken.serverPort())));
-    core_ = std::make_unique<TAppCore>();
-    core_->Start({});
+    StartCore(FixtureSettings(taken.serverPort()));
     EXPECT_EQ(core_->MetricsEndpoint()->Port(), 0);
     const QStringList errors = ErrorList().TakeErrors();
     ASSERT_EQ(errors.size(), 1) << errors.join(u'\n').toStdString();

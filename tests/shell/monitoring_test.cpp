@@ -11,6 +11,7 @@
 #include "monitor/monitorcycle.h"
 #include "shell/appcore.h"
 #include "tests/shell/serviceprocess.h"
+#include "tests/support/appcorefixture.h"
 #include "tests/support/testenv.h"
 #include "tests/support/wait.h"
 
@@ -99,35 +100,22 @@ bool CycleDone(TMonitor& monitor, int timeoutMs)
                      timeoutMs);
 }
 
-class Monitoring : public ::testing::Test {
+class Monitoring : public test::AppCoreTest {
 protected:
     void SetUp() override
     {
-        if (!test::IsRoot())
-            GTEST_SKIP() << "the internal ping of 127.0.0.1 needs root here";
-        QDir(test::Home()).removeRecursively();
-        QDir().mkpath(test::Home());
-        ErrorList().TakeErrors();
-        // The checks run in the plug-in host the build puts beside the program.
-        qputenv("CORVIX_PLUGIN_HOST", QFile::encodeName(test::BuiltProgramDir() + QStringLiteral("/CorvixPluginHost")));
+        AppCoreTest::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(test::WriteFile(test::Home() + QStringLiteral("Maps/Test.map"), TwoDevices()));
-    }
-    void TearDown() override
-    {
-        if (core_)
-            core_->Release();
     }
 
     TMonitor& Start(const QByteArray& settings)
     {
-        EXPECT_TRUE(test::WriteFile(test::Home() + QStringLiteral("Corvix.ini"), settings));
-        core_ = std::make_unique<TAppCore>();
-        core_->Start({});
+        StartCore(settings);
         core_->StartMonitoring(true);
         return core_->Monitor();
     }
-
-    std::unique_ptr<TAppCore> core_;
 };
 
 // A check that never returns is given up after its time-out and a margin:
