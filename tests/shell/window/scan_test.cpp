@@ -1,27 +1,15 @@
 // The network scan window opened from the main window's Tools menu, probing
 // ports on 127.0.0.1 that the test opens.
 
-#include "tests/shell/window/programhome.h"
-#include "tests/support/testclock.h"
-#include "tests/support/testenv.h"
+#include "tests/shell/window/scanwindowfixture.h"
 
 #include "discovery/portlist.h"
-#include "map/device.h"
-#include "map/devicetypes.h"
-#include "map/map.h"
-#include "map/maps.h"
-#include "shell/appcore.h"
-#include "shell/window/mainform.h"
-#include "shell/window/scanform.h"
 
-#include <QAction>
-#include <QPointer>
 #include <QLabel>
+#include <QListWidget>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QListWidget>
 #include <QRadioButton>
 #include <QTreeWidget>
 
@@ -36,74 +24,32 @@ using namespace corvix;
 
 namespace {
 
-class ScanWindow : public ::testing::Test {
+class ScanWindow : public test::ScanWindowTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(test::CopyProgramFiles(test::Home()));
-        test::WriteHomeFile("Corvix.ini", "[Config]\nPingPeriod=600\nMinimizeOnClose=0\n");
-        ASSERT_TRUE(open_.listen(QHostAddress::LocalHost, 0));
-        QObject::connect(&open_, &QTcpServer::newConnection, &open_, [this] {
-            while (auto* s = open_.nextPendingConnection())
-                delete s;
-        });
-    }
-    void TearDown() override
-    {
-        form_.reset();
-        if (core_)
-            core_->Release();
-    }
-
+    // Two devices of the shown map on this host (one by name), the rest
+    // without address; ports "Web" (open, with a command) and "Other".
     void StartProgram(quint16 secondPort, int timeoutMs)
     {
-        test::WriteHomeFile("PortScan.ini",
-                            QStringLiteral("[Port0]\nName=Web\nPort=%1\nCommand=http://%Address:%Port\n"
-                                           "[Port1]\nName=Other\nPort=%2\n"
-                                           "[Port2]\nName=HTTP\nScan=0\n[Port3]\nName=HTTPS\nScan=0\n"
-                                           "[Port4]\nName=FTP\nScan=0\n[Port5]\nName=StarCraft\nScan=0\n"
-                                           "[Config]\nScanAll=1\nConnectTimeout=%3\n")
-                                .arg(open_.serverPort())
-                                .arg(secondPort)
-                                .arg(timeoutMs)
-                                .toUtf8());
-        core_ = std::make_unique<TAppCore>(clock_);
-        core_->Start({});
-        form_ = std::make_unique<TTamrixMainForm>(*core_, false);
-        // Two devices of the shown map on this host (one by name), the rest without address.
-        int kept = 0;
-        ASSERT_NE(CurrentMap(), nullptr);
-        for (const auto& d : CurrentMap()->Devices) {
-            if (!d->HasPingableAddress())
-                continue;
-            if (kept < 2 && d->DeviceType->ParticipatesInScanning) {
-                d->Address = kept == 0 ? "127.0.0.1" : "localhost";
-                d->Name = kept == 0 ? "First\r\nline" : "Second";
-                d->UpdateDisplayName();
-                ++kept;
-            } else {
-                d->Address.clear();
-            }
-        }
-        ASSERT_EQ(kept, 2);
-    }
-
-    TScanForm* Trigger(const char* action)
-    {
-        auto* act = form_->findChild<QAction*>(action);
-        EXPECT_NE(act, nullptr);
-        if (!act)
-            return nullptr;
-        act->trigger();
-        return form_->findChild<TScanForm*>("ScanForm");
+        const std::vector<TDevice*> kept =
+            StartScanning(QStringLiteral("[Port0]\nName=Web\nPort=%1\nCommand=http://%Address:%Port\n"
+                                         "[Port1]\nName=Other\nPort=%2\n"
+                                         "[Port2]\nName=HTTP\nScan=0\n[Port3]\nName=HTTPS\nScan=0\n"
+                                         "[Port4]\nName=FTP\nScan=0\n[Port5]\nName=StarCraft\nScan=0\n"
+                                         "[Config]\nScanAll=1\nConnectTimeout=%3\n")
+                              .arg(open_.serverPort())
+                              .arg(secondPort)
+                              .arg(timeoutMs)
+                              .toUtf8(),
+                          2);
+        ASSERT_EQ(kept.size(), 2u);
+        kept[0]->Name = "First\r\nline";
+        kept[1]->Address = "localhost";
+        kept[1]->Name = "Second";
+        for (TDevice* d : kept)
+            d->UpdateDisplayName();
     }
 
     QString Status(TScanForm* scan) { return scan->findChild<QLabel*>("lbStatus")->text(); }
-
-    test::TestClock clock_;
-    QTcpServer open_;
-    std::unique_ptr<TAppCore> core_;
-    std::unique_ptr<TTamrixMainForm> form_;
 };
 
 } // namespace

@@ -1,22 +1,11 @@
 // The scan options' port editing and the results' port pictures, from the
 // main window's Tools menu, probing a port on 127.0.0.1 the test opens.
 
-#include "tests/shell/window/programhome.h"
+#include "tests/shell/window/scanwindowfixture.h"
 #include "tests/support/scriptedquestions.h"
-#include "tests/support/testclock.h"
-#include "tests/support/testenv.h"
 
-#include "discovery/portlist.h"
-#include "map/device.h"
-#include "map/devicetypes.h"
-#include "map/map.h"
-#include "map/maps.h"
-#include "shell/appcore.h"
-#include "shell/window/mainform.h"
 #include "shell/window/porteditor.h"
-#include "shell/window/scanform.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
@@ -24,8 +13,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTabWidget>
-#include <QTcpServer>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -45,53 +32,27 @@ void WriteBitmap(const QString& relative, int size)
     ASSERT_TRUE(image.save(test::Home() + relative, "BMP"));
 }
 
-class ScanOptions : public ::testing::Test {
+class ScanOptions : public test::ScanWindowTest {
 protected:
+    // Ports with a 16-pixel and a 20-pixel picture, both on the open port;
+    // one device of the shown map on this host.
     void SetUp() override
     {
-        ASSERT_TRUE(test::CopyProgramFiles(test::Home()));
-        test::WriteHomeFile("Corvix.ini", "[Config]\nPingPeriod=600\nMinimizeOnClose=0\n");
-        ASSERT_TRUE(open_.listen(QHostAddress::LocalHost, 0));
-        QObject::connect(&open_, &QTcpServer::newConnection, &open_, [this] {
-            while (auto* s = open_.nextPendingConnection())
-                delete s;
-        });
+        ScanWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         WriteBitmap("Images/Ports/Small.bmp", 16);
         WriteBitmap("Images/Ports/Big.bmp", 20);
         const QString port = QString::number(open_.serverPort());
-        test::WriteHomeFile("PortScan.ini", ("[Port0]\nName=Pictured\nPort=" + port + "\nImage=Images\\Ports\\Small.bmp\n"
-                                             "[Port1]\nName=Oversized\nPort=" + port + "\nImage=Images\\Ports\\Big.bmp\n"
-                                             "[Port2]\nName=HTTP\nScan=0\n[Port3]\nName=HTTPS\nScan=0\n"
-                                             "[Port4]\nName=FTP\nScan=0\n[Port5]\nName=StarCraft\nScan=0\n"
-                                             "[Config]\nScanAll=1\n")
-                                                .toUtf8());
-        core_ = std::make_unique<TAppCore>(clock_);
-        core_->Start({});
-        form_ = std::make_unique<TTamrixMainForm>(*core_, false);
-        // One device of the shown map on this host, the rest without address.
-        bool kept = false;
-        for (const auto& d : CurrentMap()->Devices) {
-            if (!kept && d->HasPingableAddress() && d->DeviceType->ParticipatesInScanning) {
-                d->Address = "127.0.0.1";
-                kept = true;
-            } else {
-                d->Address.clear();
-            }
-        }
-        ASSERT_TRUE(kept);
-    }
-    void TearDown() override
-    {
-        form_.reset();
-        if (core_)
-            core_->Release();
+        StartScanning(("[Port0]\nName=Pictured\nPort=" + port + "\nImage=Images\\Ports\\Small.bmp\n"
+                       "[Port1]\nName=Oversized\nPort=" + port + "\nImage=Images\\Ports\\Big.bmp\n"
+                       "[Port2]\nName=HTTP\nScan=0\n[Port3]\nName=HTTPS\nScan=0\n"
+                       "[Port4]\nName=FTP\nScan=0\n[Port5]\nName=StarCraft\nScan=0\n"
+                       "[Config]\nScanAll=1\n")
+                          .toUtf8(),
+                      1);
     }
 
-    TScanForm* Trigger(const char* action)
-    {
-        form_->findChild<QAction*>(action)->trigger();
-        return form_->findChild<TScanForm*>("ScanForm");
-    }
     QStringList ResultNames(TScanForm* scan) const
     {
         QStringList names;
@@ -100,11 +61,6 @@ protected:
         names.sort();
         return names;
     }
-
-    test::TestClock clock_;
-    QTcpServer open_;
-    std::unique_ptr<TAppCore> core_;
-    std::unique_ptr<TTamrixMainForm> form_;
 };
 
 TEST_F(ScanOptions, ResultsShowTheSixteenPixelPortPictureOnly)

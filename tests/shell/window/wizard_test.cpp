@@ -64,6 +64,21 @@ protected:
         wizard->trigger();
         EXPECT_TRUE(driven);
     }
+    // 127.0.0.1 found, ticked and added with the choice of the last page
+    // ticked ("rbUseIP", "rbNewMap"...).
+    void AddLoopback(const char* choice)
+    {
+        Run([&](TWizardForm& f) {
+            Part<QLineEdit>(f, "edRange")->setText(QStringLiteral("127.0.0.1"));
+            QTest::mouseClick(Button(f, "btNext"), Qt::LeftButton);
+            ASSERT_TRUE(WaitUntil([&] { return !f.IsInquiring(); }, 20000));
+            ASSERT_EQ(f.List()->topLevelItemCount(), 1);
+            f.List()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+            QTest::mouseClick(Button(f, "btNext"), Qt::LeftButton);
+            Part<QRadioButton>(f, choice)->setChecked(true);
+            QTest::mouseClick(Button(f, "btNext"), Qt::LeftButton);
+        });
+    }
     static QPushButton* Button(TWizardForm& f, const char* name)
     {
         return f.findChild<QPushButton*>(QString::fromLatin1(name));
@@ -131,16 +146,7 @@ TEST_F(MapWizard, CurrentMapGetsTheAddressesInRows)
 {
     TMap* demo = CurrentMap();
     const int before = demo->Devices.Count();
-    Run([&](TWizardForm& f) {
-        Part<QLineEdit>(f, "edRange")->setText(QStringLiteral("127.0.0.1"));
-        QTest::mouseClick(Button(f, "btNext"), Qt::LeftButton);
-        ASSERT_TRUE(WaitUntil([&] { return !f.IsInquiring(); }, 20000));
-        ASSERT_EQ(f.List()->topLevelItemCount(), 1);
-        f.List()->topLevelItem(0)->setCheckState(0, Qt::Checked);
-        QTest::mouseClick(Button(f, "btNext"), Qt::LeftButton);
-        Part<QRadioButton>(f, "rbUseIP")->setChecked(true);
-        QTest::mouseClick(Button(f, "btNext"), Qt::LeftButton);
-    });
+    AddLoopback("rbUseIP");
     ASSERT_EQ(CurrentMap(), demo);
     ASSERT_EQ(demo->Devices.Count(), before + 1);
     const TDevice& d = *demo->Devices[before];
@@ -169,16 +175,7 @@ TEST_F(MapWizard, RefusedNewMapAddsNothing)
     ASSERT_TRUE(NeedSave(*demo));
     const int before = demo->Devices.Count();
     questions_.Answer(Answer::Cancel);
-    Run([&](TWizardForm& f) {
-        Part<QLineEdit>(f, "edRange")->setText(QStringLiteral("127.0.0.1"));
-        QTest::mouseClick(Button(f, "btNext"), Qt::LeftButton);
-        ASSERT_TRUE(WaitUntil([&] { return !f.IsInquiring(); }, 20000));
-        ASSERT_EQ(f.List()->topLevelItemCount(), 1);
-        f.List()->topLevelItem(0)->setCheckState(0, Qt::Checked);
-        QTest::mouseClick(Button(f, "btNext"), Qt::LeftButton);
-        Part<QRadioButton>(f, "rbNewMap")->setChecked(true);
-        QTest::mouseClick(Button(f, "btNext"), Qt::LeftButton);
-    });
+    AddLoopback("rbNewMap");
     EXPECT_EQ(questions_.Questions.size(), 1);
     EXPECT_EQ(CurrentMap(), demo);
     EXPECT_EQ(demo->Devices.Count(), before);
