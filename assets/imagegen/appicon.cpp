@@ -1,5 +1,7 @@
 #include "assets/imagegen/appicon.h"
 
+#include "core/emblem.h"
+
 #include <QDir>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,28 +13,6 @@ namespace {
 
 // The sizes desktops look the theme up in.
 constexpr std::array<int, 8> ThemeSizes{16, 22, 24, 32, 48, 64, 128, 256};
-
-// Paints the emblem into the square `box`, designed on 32 x 32 units.
-void PaintEmblem(QPainter& painter, const QRectF& box)
-{
-    painter.save();
-    painter.translate(box.topLeft());
-    painter.scale(box.width() / 32.0, box.height() / 32.0);
-    const QColor disc(30, 150, 70);
-    painter.setPen(QPen(disc.darker(160), 1.5));
-    painter.setBrush(disc);
-    painter.drawEllipse(QRectF(1, 1, 30, 30));
-    painter.setPen(QPen(Qt::white, 2));
-    const QPointF top(16, 8), left(9, 22), right(23, 22);
-    painter.drawLine(top, left);
-    painter.drawLine(top, right);
-    painter.drawLine(left, right);
-    painter.setPen(QPen(QColor(20, 40, 60), 1));
-    painter.setBrush(Qt::white);
-    for (const QPointF& p : {top, left, right})
-        painter.drawRect(QRectF(p.x() - 4, p.y() - 3, 8, 6));
-    painter.restore();
-}
 
 QImage Blank(int size)
 {

@@ -1,5 +1,7 @@
 #include "shell/window/trayicons.h"
 
+#include "core/emblem.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -36,20 +38,8 @@ QImage Picture(int index)
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(Size / 32.0, Size / 32.0); // drawn in a 32 x 32 design space
-    painter.setPen(QPen(disc.darker(160), 1.5));
-    painter.setBrush(disc);
-    painter.drawEllipse(QRectF(1, 1, 30, 30));
-    painter.setPen(QPen(Qt::white, 2));
-    const QPointF top(20.5, 9), left(14, 22), right(27, 22);
-    painter.drawLine(top, left);
-    painter.drawLine(top, right);
-    painter.drawLine(left, right);
-    painter.setPen(QPen(QColor(20, 40, 60), 1));
-    painter.setBrush(Qt::white);
-    for (const QPointF& p : {top, left, right})
-        painter.drawRect(QRectF(p.x() - 4, p.y() - 3, 8, 6));
-    painter.resetTransform();
+    // The nodes stand right of the design's centre, clear of the lamp.
+    PaintEmblem(painter, QRectF(0, 0, Size, Size), {disc, {20.5, 9}, {14, 22}, {27, 22}});
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (watcher > 0) {
         painter.setPen(QColor(20, 20, 20));
