@@ -101,8 +101,10 @@ TAppCore::~TAppCore()
         Strings() = TStrHolder();
         Strings().Init();
     }
-    ErrorList().TakeErrors();
+    // Open again first: a closing list hands nothing back, and the errors of
+    // this run would greet the next start.
     ErrorList().SetClosing(false);
+    ErrorList().TakeErrors();
 }
 
 void TAppCore::Start(const QStringList& arguments, RemoteMaps remoteMaps)
