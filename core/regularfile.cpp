@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -57,13 +59,29 @@ bool ReadRegularFile(const QString& name, qint64 maxBytes, QByteArray& bytes, QS
         error = QStringLiteral("the file is too large (%1 bytes; at most %2)").arg(file.size()).arg(maxBytes);
         return false;
     }
-    bytes = file.read(maxBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > maxBytes) {
-        error = bytes.size() > maxBytes ? QStringLiteral("the file is too large") : file.errorString();
-        bytes.clear();
-        return false;
+    // Read what the file holds, not the limit: a buffer of maxBytes would be
+    // taken for every file however small.  One byte past the limit shows a
+    // file that grew beyond it meanwhile.
+    qint64 chunk = file.size() + 1;
+    for (;;) {
+        const qsizetype have = bytes.size();
+        bytes.resize(have + std::min(chunk, maxBytes + 1 - have));
+        const qint64 got = file.read(bytes.data() + have, bytes.size() - have);
+        bytes.resize(have + std::max<qint64>(got, 0));
+        if (got < 0) {
+            error = file.errorString();
+            bytes.clear();
+            return false;
+        }
+        if (bytes.size() > maxBytes) {
+            error = QStringLiteral("the file is too large");
+            bytes.clear();
+            return false;
+        }
+        if (got == 0)
+            return true;
+        chunk = 64 * 1024; // it grew: read on to its end
     }
-    return true;
 }
 
 } // namespace corvix
