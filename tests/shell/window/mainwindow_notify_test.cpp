@@ -81,6 +81,17 @@ protected:
         QFile::remove(test::Home() + "Notification.log");
     }
 
+    // Net.map's two devices apart on the canvas, shown.
+    TMap* ShowPlacedMap()
+    {
+        test::WriteHomeFile("Maps/Placed.map", "[Device0]\r\n ID=0\r\n Group=1\r\n Name=Router\r\n Address=127.0.0.1\r\n"
+                                               " Left=60\r\n Top=60\r\n"
+                                               "[Device1]\r\n ID=1\r\n Group=1\r\n Name=Printer\r\n Address=127.0.0.2\r\n"
+                                               " Left=260\r\n Top=60\r\n");
+        form_->Load(test::Home() + "Maps/Placed.map", false);
+        return CurrentMap();
+    }
+
     static QString IniPath() { return test::Home() + "Notification.ini"; }
     QAction* Action(const char* name) const { return form_->findChild<QAction*>(QString::fromLatin1(name)); }
     static TMyIniFile StoredIni()
@@ -387,12 +398,7 @@ TEST_F(MainWindowNotify, ReportAndClearLogFileFromTheToolsMenu)
 
 TEST_F(MainWindowNotify, ChangeMovesARuleToTheDeviceClickedNextAndTheListShowsDeviceHints)
 {
-    test::WriteHomeFile("Maps/Placed.map", "[Device0]\r\n ID=0\r\n Group=1\r\n Name=Router\r\n Address=127.0.0.1\r\n"
-                                           " Left=60\r\n Top=60\r\n"
-                                           "[Device1]\r\n ID=1\r\n Group=1\r\n Name=Printer\r\n Address=127.0.0.2\r\n"
-                                           " Left=260\r\n Top=60\r\n");
-    form_->Load(test::Home() + "Maps/Placed.map", false);
-    TMap* map = CurrentMap();
+    TMap* map = ShowPlacedMap();
     AddPrinterRule(*core_);
     ASSERT_EQ(core_->Notifications().Rules().Get(0)->DeviceID, 1);
     test::ScriptedQuestions questions; // "Click OK and select a device..." takes its default: OK
@@ -435,12 +441,7 @@ TEST_F(MainWindowNotify, ChangeMovesARuleToTheDeviceClickedNextAndTheListShowsDe
 
 TEST_F(MainWindowNotify, ExternalCommandsInTheDeviceMenuAskTheirPlaceholdersAndStartForTheSelectedDevices)
 {
-    test::WriteHomeFile("Maps/Placed.map", "[Device0]\r\n ID=0\r\n Group=1\r\n Name=Router\r\n Address=127.0.0.1\r\n"
-                                           " Left=60\r\n Top=60\r\n"
-                                           "[Device1]\r\n ID=1\r\n Group=1\r\n Name=Printer\r\n Address=127.0.0.2\r\n"
-                                           " Left=260\r\n Top=60\r\n");
-    form_->Load(test::Home() + "Maps/Placed.map", false);
-    TMap* map = CurrentMap();
+    TMap* map = ShowPlacedMap();
     // A real program that writes down its arguments, one per line.
     const QString args = test::Home() + "args.txt";
     const QString script = test::Home() + "record.sh";

@@ -495,6 +495,25 @@ bool WriteSubMap(const test::FtpServer& server)
                            "[Device0]\n Name=Sub device\n Left=20\n Top=20\n Group=0\n ID=0\n Address=127.0.0.1\n");
 }
 
+// The longest the event loop went without serving a 20 ms timer while this
+// lives: how long the window was held at a time.
+class StallWatch {
+public:
+    StallWatch()
+    {
+        sinceTick_.start();
+        QObject::connect(&ticker_, &QTimer::timeout,
+                         [this] { longestMs_ = std::max(longestMs_, int(sinceTick_.restart())); });
+        ticker_.start(20);
+    }
+    int LongestMs() const { return longestMs_; }
+
+private:
+    QTimer ticker_;
+    QElapsedTimer sinceTick_;
+    int longestMs_ = 0;
+};
+
 TEST_F(MainWindow, FtpMapIsReadWithoutHoldingTheWindow)
 {
     test::FtpServer server;
@@ -543,18 +562,10 @@ TEST_F(MainWindow, LinkedFtpMapsAreReadAheadOffTheWindow)
 
     TMap* demo = CurrentMap();
     linked.Pause(); // the linked map's server does not answer for now
-    int longestGapMs = 0;
-    QElapsedTimer sinceTick;
-    sinceTick.start();
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longestGapMs = std::max(longestGapMs, int(sinceTick.restart()));
-    });
-    ticker.start(20);
+    StallWatch stalls;
     form_->Load(top.Url(QStringLiteral("Top.map")), false);
     test::ProcessEventsFor(2000); // the top map arrives; the linked one is awaited
-    ticker.stop();
-    EXPECT_LT(longestGapMs, 1000) << "the window was held while the linked map was read";
+    EXPECT_LT(stalls.LongestMs(), 1000) << "the window was held while the linked map was read";
     EXPECT_EQ(CurrentMap(), demo) << "shown with its linked maps";
 
     linked.Resume();
@@ -581,16 +592,10 @@ TEST_F(MainWindow, FtpMapsLinkedFromALocalMapAreReadAheadOffTheWindow)
 
     TMap* demo = CurrentMap();
     linked.Pause();
-    int longestGapMs = 0;
-    QElapsedTimer sinceTick;
-    sinceTick.start();
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { longestGapMs = std::max(longestGapMs, int(sinceTick.restart())); });
-    ticker.start(20);
+    StallWatch stalls;
     form_->Load(test::Home() + QStringLiteral("Maps/Local.map"), false);
     test::ProcessEventsFor(1500);
-    ticker.stop();
-    EXPECT_LT(longestGapMs, 1000) << "the window was held while the linked map was read";
+    EXPECT_LT(stalls.LongestMs(), 1000) << "the window was held while the linked map was read";
     EXPECT_EQ(CurrentMap(), demo) << "shown with its linked maps";
 
     linked.Resume();
@@ -619,12 +624,7 @@ TEST_F(MainWindow, FtpStartMapIsReadWithoutHoldingTheWindow)
 
     top.Pause();
     linked.Pause();
-    int longestGapMs = 0;
-    QElapsedTimer sinceTick;
-    sinceTick.start();
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { longestGapMs = std::max(longestGapMs, int(sinceTick.restart())); });
-    ticker.start(20);
+    StallWatch stalls;
     QElapsedTimer clock;
     clock.start();
     Restart("[Config]\nPingPeriod=2\nPingTimeOut=1\nMinimizeOnClose=0\nMapFile=" + topUrl.toUtf8() + "\n",
@@ -638,8 +638,7 @@ TEST_F(MainWindow, FtpStartMapIsReadWithoutHoldingTheWindow)
     test::ProcessEventsFor(1000);
     top.Resume(); // the top map arrives; the linked one is awaited
     test::ProcessEventsFor(1500);
-    ticker.stop();
-    EXPECT_LT(longestGapMs, 1000) << "the window was held while the maps were read";
+    EXPECT_LT(stalls.LongestMs(), 1000) << "the window was held while the maps were read";
     EXPECT_EQ(CurrentMap()->Devices.Count(), 0) << "shown with its linked maps";
 
     linked.Resume();
@@ -673,12 +672,7 @@ TEST_F(MainWindow, FtpMapsLinkedFromALocalStartMapAreReadOffTheWindow)
     ASSERT_TRUE(WriteLinkingMap(test::Home() + QStringLiteral("Maps/Mid.map"), deepUrl));
 
     server.Pause();
-    int longestGapMs = 0;
-    QElapsedTimer sinceTick;
-    sinceTick.start();
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { longestGapMs = std::max(longestGapMs, int(sinceTick.restart())); });
-    ticker.start(20);
+    StallWatch stalls;
     QElapsedTimer clock;
     clock.start();
     Restart("[Config]\nPingPeriod=2\nPingTimeOut=1\nMinimizeOnClose=0\nMapFile=Maps\\Start.map\n",
@@ -688,8 +682,7 @@ TEST_F(MainWindow, FtpMapsLinkedFromALocalStartMapAreReadOffTheWindow)
     ASSERT_EQ(CurrentMap()->Devices.Count(), 2) << "the local map is shown at once";
     EXPECT_EQ(Device(QStringLiteral("Branch"))->Map, nullptr) << "not read yet";
     test::ProcessEventsFor(1500);
-    ticker.stop();
-    EXPECT_LT(longestGapMs, 1000) << "the window was held while the linked maps were read";
+    EXPECT_LT(stalls.LongestMs(), 1000) << "the window was held while the linked maps were read";
 
     server.Resume();
     const TMap* mid = Maps().FindLoaded(QStringLiteral("Maps\\Mid.map"));
@@ -735,19 +728,13 @@ TEST_F(MainWindow, FtpMapIsSavedWithoutHoldingTheWindow)
     Rename(*map, QStringLiteral("Renamed device"));
 
     server.Pause();
-    int longestGapMs = 0;
-    QElapsedTimer sinceTick;
-    sinceTick.start();
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { longestGapMs = std::max(longestGapMs, int(sinceTick.restart())); });
-    ticker.start(20);
+    StallWatch stalls;
     QElapsedTimer clock;
     clock.start();
     EXPECT_TRUE(form_->Save());
     EXPECT_LT(clock.elapsed(), 1000) << "the window does not wait for the server";
     test::ProcessEventsFor(1500);
-    ticker.stop();
-    EXPECT_LT(longestGapMs, 1000) << "the window was held while the map was written";
+    EXPECT_LT(stalls.LongestMs(), 1000) << "the window was held while the map was written";
     EXPECT_TRUE(NeedSave(*map)) << "not written yet";
     server.Resume();
     ASSERT_TRUE(test::WaitUntil([&] { return !NeedSave(*map); }, 30000));
