@@ -15,19 +15,26 @@ namespace corvix::test {
 
 constexpr int ServiceStartMs = 30000; // sanitizer builds start slowly on a busy machine
 
+// The environment of a service started by hand: its program folder and
+// runtime folder, no display, no service manager's socket.
+inline QProcessEnvironment ServiceEnvironment(const QString& home, const QString& runtime)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CORVIX_HOME"), home);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    env.remove(QStringLiteral("NOTIFY_SOCKET"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return env;
+}
+
 // "Corvix /asservice" with a program folder of its own.
 class Service {
 public:
     Service(const QString& home, const QString& runtime)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("CORVIX_HOME"), home);
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        env.remove(QStringLiteral("NOTIFY_SOCKET"));
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        process_.setProcessEnvironment(env);
+        process_.setProcessEnvironment(ServiceEnvironment(home, runtime));
         process_.start(test::BuiltProgramDir() + QStringLiteral("/Corvix"), {QStringLiteral("/asservice")});
     }
     ~Service()

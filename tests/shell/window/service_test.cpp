@@ -1,5 +1,6 @@
 // "Corvix /asservice" as a real process under a test notification socket.
 
+#include "tests/shell/serviceprocess.h"
 #include "tests/shell/window/programhome.h"
 #include "tests/support/ftpserver.h"
 #include "tests/support/notifysocket.h"
@@ -63,13 +64,8 @@ TEST(Service, MonitorsReportsReadyAndSavesOnSigterm)
 
     NotifySocket notify(runtime.path() + QStringLiteral("/notify"));
     ASSERT_TRUE(notify.Bound());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CORVIX_HOME"), home.path());
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    QProcessEnvironment env = test::ServiceEnvironment(home.path(), runtime.path());
     env.insert(QStringLiteral("NOTIFY_SOCKET"), runtime.path() + QStringLiteral("/notify"));
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
 
     QProcess service;
     service.setProcessEnvironment(env);
@@ -109,15 +105,8 @@ TEST(Service, MonitorsReportsReadyAndSavesOnSigterm)
 QString RunServiceUntil(const QString& home, const QByteArray& until)
 {
     QTemporaryDir runtime;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CORVIX_HOME"), home);
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    env.remove(QStringLiteral("NOTIFY_SOCKET"));
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     QProcess service;
-    service.setProcessEnvironment(env);
+    service.setProcessEnvironment(test::ServiceEnvironment(home, runtime.path()));
     service.setProcessChannelMode(QProcess::MergedChannels);
     service.start(test::BuiltProgramDir() + QStringLiteral("/Corvix"), {QStringLiteral("/asservice")});
     if (!service.waitForStarted(StartMs))
