@@ -1,17 +1,12 @@
 // "&Find..." of the main window on the demo map, whose "More servers" device
 // opens the servers map.
 
-#include "tests/shell/window/programhome.h"
+#include "tests/shell/window/editwindowfixture.h"
 #include "tests/support/scriptedquestions.h"
-#include "tests/support/testclock.h"
-#include "tests/support/testenv.h"
 
 #include "core/config.h"
 #include "map/device.h"
 #include "map/map.h"
-#include "map/maps.h"
-#include "shell/appcore.h"
-#include "shell/window/mainform.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,23 +19,8 @@ using namespace corvix;
 
 namespace {
 
-class FindCommand : public ::testing::Test {
+class FindCommand : public test::MainWindowTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(test::CopyProgramFiles(test::Home()));
-        test::WriteHomeFile("Corvix.ini", "[Config]\nPingPeriod=600\nMinimizeOnClose=0\n");
-        core_ = std::make_unique<TAppCore>(clock_);
-        core_->Start({});
-        form_ = std::make_unique<TTamrixMainForm>(*core_, false);
-        ASSERT_NE(CurrentMap(), nullptr);
-    }
-    void TearDown() override
-    {
-        form_.reset();
-        core_->Release();
-    }
-
     // Ctrl+F with the text typed into the question.
     void Find(const QString& text)
     {
@@ -60,10 +40,6 @@ protected:
                 return d.get();
         return nullptr;
     }
-
-    test::TestClock clock_;
-    std::unique_ptr<TAppCore> core_;
-    std::unique_ptr<TTamrixMainForm> form_;
 };
 
 } // namespace
