@@ -1,5 +1,6 @@
 // The main window offscreen, on the demo map with live checks.
 
+#include "tests/shell/window/editwindowfixture.h"
 #include "tests/shell/window/programhome.h"
 #include "tests/support/ftpserver.h"
 #include "tests/support/scriptedquestions.h"
@@ -53,24 +54,12 @@ using namespace corvix;
 
 namespace {
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public test::MainWindowTest {
 protected:
-    void SetUp() override
+    // A settings file long enough not to count as a first run; checks every 2 s.
+    QByteArray Settings() const override
     {
-        ASSERT_TRUE(test::CopyProgramFiles(test::Home()));
-        // A settings file long enough not to count as a first run; checks every 2 s.
-        test::WriteHomeFile(QStringLiteral("Corvix.ini"),
-                            "[Config]\nPingPeriod=2\nPingTimeOut=1\nMinimizeOnClose=0\nShowTrayIcon=1\n");
-        core_ = std::make_unique<TAppCore>(clock_);
-        core_->Start({});
-        form_ = std::make_unique<TTamrixMainForm>(*core_, false);
-        form_->InitMinimizedState(true);
-    }
-
-    void TearDown() override
-    {
-        form_.reset();
-        core_->Release();
+        return "[Config]\nPingPeriod=2\nPingTimeOut=1\nMinimizeOnClose=0\nShowTrayIcon=1\n";
     }
 
     // A new start of the program on these settings.
@@ -108,9 +97,6 @@ protected:
         return form_->MapView()->Canvas()->grab(QRect(device.Left, device.Top, device.Width, device.Height)).toImage();
     }
 
-    test::TestClock clock_; // time moves only when a test advances it
-    std::unique_ptr<TAppCore> core_;
-    std::unique_ptr<TTamrixMainForm> form_;
     test::ScriptedQuestions questions_;
 };
 
