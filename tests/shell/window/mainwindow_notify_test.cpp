@@ -3,7 +3,7 @@
 // files they write; the windows in the language file.
 
 #include "tests/notify/ui/modal.h"
-#include "tests/shell/window/programhome.h"
+#include "tests/shell/window/editwindowfixture.h"
 #include "tests/support/scriptedquestions.h"
 #include "tests/support/testclock.h"
 #include "tests/support/testenv.h"
@@ -55,27 +55,23 @@ using namespace corvix;
 
 namespace {
 
-class MainWindowNotify : public ::testing::Test {
+class MainWindowNotify : public test::MainWindowTest {
 protected:
+    QByteArray Settings() const override { return "[Config]\nPingPeriod=600\nPingTimeOut=1\nMinimizeOnClose=0\n"; }
     void SetUp() override
     {
-        ASSERT_TRUE(test::CopyProgramFiles(test::Home()));
         QFile::remove(IniPath());
-        test::WriteHomeFile("Corvix.ini", "[Config]\nPingPeriod=600\nPingTimeOut=1\nMinimizeOnClose=0\n");
+        MainWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         test::WriteHomeFile("Maps/Net.map", "[Device0]\r\n ID=0\r\n Group=1\r\n Name=Router\r\n Address=127.0.0.1\r\n"
                                             "[Device1]\r\n ID=1\r\n Group=1\r\n Name=Printer\r\n Address=127.0.0.2\r\n");
-        core_ = std::make_unique<TAppCore>(clock_);
-        core_->Start({});
-        form_ = std::make_unique<TTamrixMainForm>(*core_, false);
-        form_->InitMinimizedState(true);
         form_->Load(test::Home() + "Maps/Net.map", false);
         ASSERT_NE(CurrentMap(), nullptr);
     }
     void TearDown() override
     {
-        form_.reset();
-        if (core_)
-            core_->Release();
+        MainWindowTest::TearDown();
         // The rules and the log stay out of the next test's program.
         QFile::remove(IniPath());
         QFile::remove(test::Home() + "Notification.log");
@@ -100,10 +96,6 @@ protected:
         ini.LoadFromText(QString::fromUtf8(test::ReadFile(IniPath())));
         return ini;
     }
-
-    test::TestClock clock_;
-    std::unique_ptr<TAppCore> core_;
-    std::unique_ptr<TTamrixMainForm> form_;
 };
 
 TEST_F(MainWindowNotify, WhenGoesDownOnTheSelectedDeviceMakesALinkedRuleSavedOwnerOnly)
