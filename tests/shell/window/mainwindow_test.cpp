@@ -480,6 +480,19 @@ bool WriteSubMap(const test::FtpServer& server)
     return test::WriteFile(server.Root() + QStringLiteral("Sub.map"),
                            "[Device0]\n Name=Sub device\n Left=20\n Top=20\n Group=0\n ID=0\n Address=127.0.0.1\n");
 }
+// Once the linked map's server answers: the linking map replaces `before`
+// on the screen and its "Branch" device opens the linked map's file.
+void ExpectLinkingMapShown(const TMap* before, const QString& subUrl)
+{
+    ASSERT_TRUE(test::WaitUntil([&] { return CurrentMap() != before; }, 30000));
+    ASSERT_EQ(CurrentMap()->Devices.Count(), 1);
+    EXPECT_EQ(CurrentMap()->Devices.Get(0)->Name, QStringLiteral("Branch"));
+    const TMap* sub = Maps().FindLoaded(subUrl);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(CurrentMap()->Devices.Get(0)->Map, sub);
+    ASSERT_EQ(sub->Devices.Count(), 1);
+    EXPECT_EQ(sub->Devices.Get(0)->Name, QStringLiteral("Sub device"));
+}
 
 // The longest the event loop went without serving a 20 ms timer while this
 // lives: how long the window was held at a time.
@@ -555,14 +568,7 @@ TEST_F(MainWindow, LinkedFtpMapsAreReadAheadOffTheWindow)
     EXPECT_EQ(CurrentMap(), demo) << "shown with its linked maps";
 
     linked.Resume();
-    ASSERT_TRUE(test::WaitUntil([&] { return CurrentMap() != demo; }, 30000));
-    ASSERT_EQ(CurrentMap()->Devices.Count(), 1);
-    EXPECT_EQ(CurrentMap()->Devices.Get(0)->Name, QStringLiteral("Branch"));
-    const TMap* sub = Maps().FindLoaded(subUrl);
-    ASSERT_NE(sub, nullptr);
-    EXPECT_EQ(CurrentMap()->Devices.Get(0)->Map, sub);
-    ASSERT_EQ(sub->Devices.Count(), 1);
-    EXPECT_EQ(sub->Devices.Get(0)->Name, QStringLiteral("Sub device"));
+    ExpectLinkingMapShown(demo, subUrl);
 }
 
 // A local map that links to a map on an FTP server that does not answer yet:
@@ -585,13 +591,7 @@ TEST_F(MainWindow, FtpMapsLinkedFromALocalMapAreReadAheadOffTheWindow)
     EXPECT_EQ(CurrentMap(), demo) << "shown with its linked maps";
 
     linked.Resume();
-    ASSERT_TRUE(test::WaitUntil([&] { return CurrentMap() != demo; }, 30000));
-    ASSERT_EQ(CurrentMap()->Devices.Count(), 1);
-    EXPECT_EQ(CurrentMap()->Devices.Get(0)->Name, QStringLiteral("Branch"));
-    const TMap* sub = Maps().FindLoaded(subUrl);
-    ASSERT_NE(sub, nullptr);
-    EXPECT_EQ(CurrentMap()->Devices.Get(0)->Map, sub);
-    EXPECT_EQ(sub->Devices.Count(), 1);
+    ExpectLinkingMapShown(demo, subUrl);
 }
 
 // The map opened at start lives on an FTP server that does not answer yet,

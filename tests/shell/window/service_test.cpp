@@ -53,14 +53,10 @@ TEST(Service, MonitorsReportsReadyAndSavesOnSigterm)
     QTcpServer listening;
     ASSERT_TRUE(listening.listen(QHostAddress::LocalHost, 0));
     const quint16 closed = test::ClosedPort();
-    QFile map(homePath + QStringLiteral("Maps/Service.map"));
-    ASSERT_TRUE(map.open(QIODevice::WriteOnly));
-    map.write(ServiceMap(listening.serverPort(), closed));
-    map.close();
-    QFile ini(homePath + QStringLiteral("Corvix.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Config]\nPingPeriod=2\nPingTimeOut=1\nMapFile=Maps\\Service.map\n");
-    ini.close();
+    ASSERT_TRUE(test::WriteFile(homePath + QStringLiteral("Maps/Service.map"),
+                                ServiceMap(listening.serverPort(), closed)));
+    ASSERT_TRUE(test::WriteFile(homePath + QStringLiteral("Corvix.ini"),
+                                "[Config]\nPingPeriod=2\nPingTimeOut=1\nMapFile=Maps\\Service.map\n"));
 
     NotifySocket notify(runtime.path() + QStringLiteral("/notify"));
     ASSERT_TRUE(notify.Bound());
@@ -128,21 +124,18 @@ TEST(Service, FtpPasswordOfABrokenMapStaysOutOfTheJournal)
     test::FtpServer server;
     QString reason;
     ASSERT_TRUE(server.Start(&reason)) << reason.toStdString();
-    QFile map(server.Root() + QStringLiteral("Broken.map"));
-    ASSERT_TRUE(map.open(QIODevice::WriteOnly));
-    map.write("[Appearance]\n BackGroundColor=blurple\n"
-              "[Device0]\n Name=Box\n Left=20\n Top=20\n Group=6\n ID=0\n Address=127.0.0.1\n Password=zz\n");
-    map.close();
+    ASSERT_TRUE(test::WriteFile(server.Root() + QStringLiteral("Broken.map"),
+                                "[Appearance]\n BackGroundColor=blurple\n"
+                                "[Device0]\n Name=Box\n Left=20\n Top=20\n Group=6\n ID=0\n Address=127.0.0.1\n"
+                                " Password=zz\n"));
 
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString homePath = home.path() + u'/';
     ASSERT_TRUE(test::CopyProgramFiles(homePath));
-    QFile ini(homePath + QStringLiteral("Corvix.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Config]\nPingPeriod=600\nPingTimeOut=1\nMapFile=" + server.Url(QStringLiteral("Broken.map")).toUtf8()
-              + "\n");
-    ini.close();
+    ASSERT_TRUE(test::WriteFile(homePath + QStringLiteral("Corvix.ini"),
+                                "[Config]\nPingPeriod=600\nPingTimeOut=1\nMapFile="
+                                    + server.Url(QStringLiteral("Broken.map")).toUtf8() + "\n"));
 
     const QString out = RunServiceUntil(homePath, "runs headless");
     // The reader did complain, naming the file without its password.
@@ -162,10 +155,7 @@ TEST(Service, FailedStatusSaveIsReportedOnce)
     ASSERT_TRUE(home.isValid());
     const QString homePath = home.path() + u'/';
     ASSERT_TRUE(test::CopyProgramFiles(homePath));
-    QFile ini(homePath + QStringLiteral("Corvix.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Config]\nPingPeriod=600\nPingTimeOut=1\n");
-    ini.close();
+    ASSERT_TRUE(test::WriteFile(homePath + QStringLiteral("Corvix.ini"), "[Config]\nPingPeriod=600\nPingTimeOut=1\n"));
     // A folder in its place: the new status file cannot replace it (as on
     // a full or read-only disk, which root would not notice otherwise).
     ASSERT_TRUE(QDir().mkpath(homePath + QStringLiteral("Status.dat/in-the-way")));
