@@ -69,14 +69,7 @@ quint16 ClosedPort()
 
 QProcess* StartService(QProcess& process, const QString& home, const QString& runtime)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("CORVIX_HOME", home);
-    env.insert("XDG_RUNTIME_DIR", runtime);
-    env.remove("NOTIFY_SOCKET");
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(test::ServiceEnvironment(home, runtime));
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(test::BuiltProgramDir() + "/Corvix", {"/asservice"});
     return &process;
@@ -286,14 +279,8 @@ TEST(CrashSafety, FolderIsFlushedAfterEverySaveRename)
     PrepareHome(home, listening.serverPort(), ClosedPort());
     const QString trace = home + "trace.txt";
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("CORVIX_HOME", home);
-    env.insert("XDG_RUNTIME_DIR", runtime.path());
-    env.remove("NOTIFY_SOCKET");
-    env.remove("DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
     QProcess process;
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(test::ServiceEnvironment(home, runtime.path()));
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start("strace", {"-f", "-y", "-qq", "-e", "trace=rename,renameat,renameat2,linkat,fsync,fdatasync", "-o", trace,
                              test::BuiltProgramDir() + "/Corvix", "/asservice"});
