@@ -4,6 +4,7 @@
 #include "core/filenames.h"
 #include "core/ui/dialogparts.h"
 #include "core/ui/formtranslator.h"
+#include "core/ui/secretaddressbox.h"
 #include "notify/notifymodule.h"
 
 #include <QCheckBox>
@@ -60,10 +61,13 @@ TNotifyOptionsForm::TNotifyOptionsForm(QWidget* parent) : QDialog(parent)
     edHTMLFile_ = Named(new QLineEdit(general), "edHTMLFile");
     btHTMLFile_ = Named(new QPushButton(QStringLiteral("..."), general), "btHTMLFile");
     btHTMLFile_->setMaximumWidth(32);
+    // The page may live on a web server reached by FTP.
+    btHTMLFileFtp_ = Named(new QPushButton(QStringLiteral("&FTP..."), general), "btHTMLFileFtp");
     auto* htmlRow = new QHBoxLayout;
     htmlRow->addWidget(BuddyLabel("lbHTMLFile", QStringLiteral("&HTML-File"), edHTMLFile_, general));
     htmlRow->addWidget(edHTMLFile_, 1);
     htmlRow->addWidget(btHTMLFile_);
+    htmlRow->addWidget(btHTMLFileFtp_);
     auto* styleNote =
         Named(new QLabel(QStringLiteral("To change style of report, edit the \"events.htm\" file."), general), "lbStyleNote");
     auto* helpNote = Named(new QLabel(QStringLiteral("Click \"Help\" to read detailed information."), general), "lbHelpNote");
@@ -119,6 +123,11 @@ TNotifyOptionsForm::TNotifyOptionsForm(QWidget* parent) : QDialog(parent)
     connect(cbHideMessage_, &QCheckBox::toggled, this, &TNotifyOptionsForm::UpdateEnabled);
     connect(cbShowOnWebPage_, &QCheckBox::toggled, this, &TNotifyOptionsForm::UpdateEnabled);
     connect(btHTMLFile_, &QPushButton::clicked, this, &TNotifyOptionsForm::BrowseHtmlFile);
+    connect(btHTMLFileFtp_, &QPushButton::clicked, this, [this] {
+        QString address = FolderText(edHTMLFile_);
+        if (editFtp_ && editFtp_(this, address))
+            SetFolderText(edHTMLFile_, address);
+    });
     resize(480, 380);
     Process(this);
     UpdateEnabled();
@@ -149,14 +158,22 @@ void TNotifyOptionsForm::UpdateEnabled()
     const bool web = cbShowOnWebPage_->isChecked();
     edHTMLFile_->setEnabled(web);
     btHTMLFile_->setEnabled(web);
+    btHTMLFileFtp_->setEnabled(web && editFtp_);
     for (auto* label : findChildren<QLabel*>())
         if (label->buddy() == edHTMLFile_)
             label->setEnabled(web);
 }
 
+void TNotifyOptionsForm::SetFtpEditor(TFtpEditor editor)
+{
+    editFtp_ = std::move(editor);
+    UpdateEnabled();
+}
+
 void TNotifyOptionsForm::BrowseHtmlFile()
 {
-    QFileDialog dialog(this, QString(), AbsoluteFileName(edHTMLFile_->text()),
+    const QString current = FolderText(edHTMLFile_);
+    QFileDialog dialog(this, QString(), IsFtpName(current) ? ProgramFolder() : AbsoluteFileName(current),
                        QStringLiteral("HTML Files (*.htm *.html);;All files (*)"));
     dialog.setDefaultSuffix(QStringLiteral("htm"));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
@@ -169,7 +186,8 @@ void TNotifyOptionsForm::Load(const TNotificationConfig& config)
     cbHideMessage_->setChecked(config.HideMessage);
     edMessageTimeOut_->setValue(config.MessageTimeOut);
     cbShowOnWebPage_->setChecked(config.ShowOnWebPage);
-    edHTMLFile_->setText(config.HTMLFile);
+    // An FTP address shows without its password.
+    SetFolderText(edHTMLFile_, config.HTMLFile);
     edHeader_->setText(config.Header);
     edBody_->setPlainText(QString(config.Body).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     edWhenWakesUp_->setText(config.WhenWakesUp);
@@ -183,7 +201,7 @@ void TNotifyOptionsForm::Store(TNotificationConfig& config) const
     config.HideMessage = cbHideMessage_->isChecked();
     config.MessageTimeOut = edMessageTimeOut_->value();
     config.ShowOnWebPage = cbShowOnWebPage_->isChecked();
-    config.HTMLFile = edHTMLFile_->text().trimmed();
+    config.HTMLFile = FolderText(edHTMLFile_).trimmed();
     config.Header = edHeader_->text();
     // The texts keep CR LF line breaks, as the mail sends them.
     config.Body = edBody_->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
@@ -201,10 +219,12 @@ int TNotifyOptionsForm::CurrentPage() const
     return pages_->currentIndex();
 }
 
-bool ChangeNotificationOptions(TNotificationModule& module, int page, QWidget* parent)
+bool ChangeNotificationOptions(TNotificationModule& module, int page, QWidget* parent,
+                               TNotifyOptionsForm::TFtpEditor editFtp)
 {
     Checkpoint("NCU.CDChangeData");
     TNotifyOptionsForm form(parent);
+    form.SetFtpEditor(std::move(editFtp));
     form.Load(module.Config());
     form.ShowPage(page);
     if (form.exec() != QDialog::Accepted)

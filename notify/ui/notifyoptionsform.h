@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -34,6 +36,11 @@ public:
     // field entered last, which gets the focus back.
     void InsertPlaceholder(const QString& placeholder);
 
+    // Edits an FTP address ("ftp://..." in and out; true on OK) for the
+    // HTML file's "FTP..." button, which stays disabled without one.
+    using TFtpEditor = std::function<bool(QWidget* parent, QString& address)>;
+    void SetFtpEditor(TFtpEditor editor);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -48,6 +55,8 @@ private:
     QCheckBox* cbShowOnWebPage_ = nullptr;
     QLineEdit* edHTMLFile_ = nullptr;
     QPushButton* btHTMLFile_ = nullptr;
+    QPushButton* btHTMLFileFtp_ = nullptr;
+    TFtpEditor editFtp_;
     QLineEdit* edHeader_ = nullptr;
     QPlainTextEdit* edBody_ = nullptr;
     QLineEdit* edWhenWakesUp_ = nullptr;
@@ -58,6 +67,7 @@ private:
 
 // Shows the dialog on a page; OK stores the values and saves
 // "Notification.ini".  Returns whether OK was chosen.
-bool ChangeNotificationOptions(TNotificationModule& module, int page, QWidget* parent = nullptr);
+bool ChangeNotificationOptions(TNotificationModule& module, int page, QWidget* parent = nullptr,
+                               TNotifyOptionsForm::TFtpEditor editFtp = {});
 
 } // namespace corvix

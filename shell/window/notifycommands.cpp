@@ -18,6 +18,7 @@
 #include "shell/appcore.h"
 #include "shell/window/mainform.h"
 #include "shell/window/messagenotify.h"
+#include "shell/window/options/ftpform.h"
 #include "shell/window/soundrecorder.h"
 #include "shell/window/windownotify.h"
 
@@ -121,7 +122,11 @@ bool TNotifyCommands::ConfigureNotifications(int page)
 {
     if (form_.NotReady())
         return false;
-    return form_.RunModal([&] { return ChangeNotificationOptions(core_.Notifications(), page, &form_); });
+    return form_.RunModal([&] {
+        return ChangeNotificationOptions(core_.Notifications(), page, &form_, [](QWidget* parent, QString& address) {
+            return EditFtpAddress(parent, address, true);
+        });
+    });
 }
 
 bool TNotifyCommands::ChangeData(TDevice* device, TGroup* type, bool wakesUp)

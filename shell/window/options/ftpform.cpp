@@ -123,22 +123,6 @@ bool AskFtpLogin(QWidget* parent, TFtpAddress& address)
     return true;
 }
 
-namespace {
-const char* const kRealValue = "corvixRealValue";
-}
-
-void SetFolderText(QLineEdit* edit, const QString& value)
-{
-    edit->setProperty(kRealValue, value);
-    edit->setText(RedactFtpPassword(value));
-}
-
-QString FolderText(const QLineEdit* edit)
-{
-    const QString real = edit->property(kRealValue).toString();
-    return edit->text() == RedactFtpPassword(real) ? real : edit->text();
-}
-
 void AddFtpButton(QWidget* row, QLineEdit* edit, bool file)
 {
     auto* button = new QPushButton(QStringLiteral("&FTP..."), row);

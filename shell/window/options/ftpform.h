@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ftpaddress.h"
+#include "core/ui/secretaddressbox.h"
 
 #include <QDialog>
 
@@ -58,11 +59,6 @@ private:
 };
 bool AskFtpLogin(QWidget* parent, TFtpAddress& address);
 
-// A folder box that may hold an FTP address with a password: the box shows
-// the address with the password hidden and keeps the real one; a box the
-// user retyped gives what was typed.
-void SetFolderText(QLineEdit* edit, const QString& value);
-QString FolderText(const QLineEdit* edit);
 // Adds an "FTP..." button after the box's row that edits the box's address
 // in the FTP address dialog.
 void AddFtpButton(QWidget* row, QLineEdit* edit, bool file);

@@ -4,6 +4,7 @@
 
 #include "tests/notify/ui/modal.h"
 #include "tests/shell/window/editwindowfixture.h"
+#include "tests/support/ftpserver.h"
 #include "tests/support/scriptedquestions.h"
 #include "tests/support/testclock.h"
 #include "tests/support/testenv.h"
@@ -30,6 +31,7 @@
 #include "shell/window/editcommands.h"
 #include "shell/window/mainform.h"
 #include "shell/window/options/cfgform.h"
+#include "shell/window/options/ftpform.h"
 #include "shell/window/soundplayer.h"
 #include "shell/window/messagenotify.h"
 #include "shell/window/notifycommands.h"
@@ -37,6 +39,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -520,4 +523,56 @@ TEST_F(MainWindowNotify, RecordWithoutAMicrophoneSaysSoAndKeepsTheSoundFile)
     EXPECT_EQ(script.Missed(), 0);
     EXPECT_EQ(questions.Messages, QStringList({"There is no microphone to record from."}));
     EXPECT_EQ(sound, core_->Notifications().Config().Defaults.DefaultSoundFile);
+}
+
+TEST_F(MainWindowNotify, TheWebPageChosenWithTheFtpButtonIsUploadedToTheServer)
+{
+    test::FtpServer server;
+    QString reason;
+    ASSERT_TRUE(server.Start(&reason)) << reason.toStdString();
+    test::WriteHomeFile("Templates/Events.htm", test::ReadFile(test::SourceDir() + "/assets/templates/Events.htm"));
+
+    // Notification Options: "Show events on my Web page", then "FTP..." next
+    // to the HTML file fills in the server's address.
+    test::ModalScript script;
+    script.On<TNotifyOptionsForm>([](TNotifyOptionsForm& dialog) {
+        dialog.findChild<QCheckBox*>("cbShowOnWebPage")->setChecked(true);
+        auto* ftp = dialog.findChild<QPushButton*>("btHTMLFileFtp");
+        ASSERT_NE(ftp, nullptr);
+        ASSERT_TRUE(ftp->isEnabled());
+        ftp->click();
+    });
+    script.On<TFTPForm>([&server](TFTPForm& dialog) {
+        dialog.HostEdit()->setText("127.0.0.1");
+        dialog.PortEdit()->setValue(server.Port());
+        dialog.UserEdit()->setText(server.User());
+        dialog.PasswordEdit()->setText(server.Password());
+        dialog.FolderEdit()->setText("web/events.htm");
+        dialog.accept();
+    });
+    QString shown;
+    script.On<TNotifyOptionsForm>([&shown](TNotifyOptionsForm& dialog) {
+        shown = dialog.findChild<QLineEdit*>("edHTMLFile")->text();
+        dialog.accept();
+    });
+    Action("actCfgNotification")->trigger();
+    ASSERT_EQ(script.Missed(), 0);
+    // The box hides the password; the settings keep the whole address.
+    EXPECT_FALSE(shown.contains(server.Password())) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("127.0.0.1")) << shown.toStdString();
+    const QString stored = core_->Notifications().Config().HTMLFile;
+    EXPECT_TRUE(stored.startsWith("ftp://")) << stored.toStdString();
+    EXPECT_TRUE(stored.contains(server.Password()));
+    EXPECT_TRUE(core_->Notifications().Config().ShowOnWebPage);
+
+    // The next notification batch writes the page to the server.
+    ASSERT_TRUE(QDir().mkpath(server.Root() + "web"));
+    AddPrinterRule(*core_);
+    form_->NotifyCommands()->TestNotification(CurrentMap()->Devices.FindById(1), false);
+    TNotificationLog& log = core_->Notifications().Log();
+    const QString page = server.Root() + "web/events.htm";
+    ASSERT_TRUE(test::WaitUntil([&] { return !log.WriterBusy() && QFile::exists(page); }, 10000))
+        << ErrorList().TakeErrors().join("; ").toStdString();
+    EXPECT_TRUE(QString::fromUtf8(test::ReadFile(page)).contains("Printer (127.0.0.2) is down"));
+    EXPECT_TRUE(ErrorList().TakeErrors().isEmpty());
 }
