@@ -41,10 +41,12 @@ void TMapExporter::StartWrite(TMapPicture picture, const QString& fileName, bool
     });
 }
 
-void TMapExporter::ExportByHand(TMap& map, const QString& fileName, TPictureFormat format, TDone done)
+void TMapExporter::ExportByHand(TMap& map, const QString& fileName, TPictureFormat format, TDone done,
+                                bool selectedAreaOnly)
 {
     Checkpoint("EU.ETFExportToFile");
-    TMapPicture picture = RenderMapPicture(map, MapPictureArea(map), format, 0);
+    const QRect area = selectedAreaOnly ? SelectedPictureArea(map) : MapPictureArea(map);
+    TMapPicture picture = RenderMapPicture(map, area, format, 0);
     if (!picture.Error.isEmpty()) {
         done(picture.Error);
         return;

@@ -26,10 +26,12 @@ public:
     explicit TMapExporter(QObject* parent = nullptr);
     ~TMapExporter() override;
 
-    // An export by hand: the whole map, background as on screen; done gets
-    // the failure text (empty on success) on the main thread.  Rendering
-    // failures (an empty or too large map) are reported before it returns.
-    void ExportByHand(TMap& map, const QString& fileName, TPictureFormat format, TDone done);
+    // An export by hand: the whole map, or only the area of the selected
+    // objects, background as on screen; done gets the failure text (empty on
+    // success) on the main thread.  Rendering failures (an empty or too large
+    // area) are reported before it returns.
+    void ExportByHand(TMap& map, const QString& fileName, TPictureFormat format, TDone done,
+                      bool selectedAreaOnly = false);
 
     // After each completed check: the [Export] files of the settings, names
     // resolved against the program folder; failures go to the error list,

@@ -4,10 +4,13 @@
 #include "core/filenames.h"
 #include "core/strholder.h"
 #include "core/userinterface.h"
+#include "map/map.h"
 #include "map/maps.h"
 #include "shell/mapexporter.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QGridLayout>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -53,7 +56,7 @@ QString ProposedName(const TMap& map)
     return name.isEmpty() ? QStringLiteral("export") : name;
 }
 
-TImageChoice AskFileName(QMainWindow* window, const TMap& map)
+TImageChoice AskFileName(QMainWindow* window, TMap& map)
 {
     QStringList filters;
     for (const TFilter& filter : kFilters)
@@ -63,11 +66,21 @@ TImageChoice AskFileName(QMainWindow* window, const TMap& map)
     dialog.setObjectName(QStringLiteral("SaveDialog2"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // Qt's own dialog, so that the area choice can join it.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* selectedArea = new QCheckBox(QStringLiteral("&Selected area only"), &dialog);
+    selectedArea->setObjectName(QStringLiteral("cbSelectedArea"));
+    // A selection without width or height has no area to save.
+    const QRect area = map.Objects().SelectionExist() ? SelectedPictureArea(map) : QRect();
+    selectedArea->setEnabled(area.width() > 0 && area.height() > 0);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(selectedArea, grid->rowCount(), 0, 1, -1);
     dialog.selectNameFilter(filters.constFirst());
     dialog.selectFile(ProposedName(map));
     while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         TImageChoice choice{dialog.selectedFiles().constFirst(),
-                            int(filters.indexOf(dialog.selectedNameFilter()))};
+                            int(filters.indexOf(dialog.selectedNameFilter())),
+                            selectedArea->isEnabled() && selectedArea->isChecked()};
         choice.FileName = ImageFileName(choice);
         if (QFileInfo::exists(choice.FileName)
             && !AskUser(FormatMessage(GetItem(QStringLiteral("Rewrite")), {choice.FileName}), true))
@@ -113,12 +126,15 @@ QAction* InstallExportCommand(QMainWindow* window, TMapExporter& exporter)
         wait->setRange(0, 0);
         wait->setMinimumDuration(0);
         wait->show();
-        exporter.ExportByHand(*map, choice.FileName, ChoiceFormat(choice), [wait](const QString& error) {
-            if (wait)
-                wait->deleteLater();
-            if (!error.isEmpty())
-                ShowMessage(MessageKind::Error, error);
-        });
+        exporter.ExportByHand(
+            *map, choice.FileName, ChoiceFormat(choice),
+            [wait](const QString& error) {
+                if (wait)
+                    wait->deleteLater();
+                if (!error.isEmpty())
+                    ShowMessage(MessageKind::Error, error);
+            },
+            choice.SelectedAreaOnly);
     });
     if (auto* menu = window->menuBar()->findChild<QMenu*>(QStringLiteral("menuFile"), Qt::FindDirectChildrenOnly)) {
         const QList<QAction*> items = menu->actions();

@@ -12,6 +12,7 @@
 #include "shell/mapexporter.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QImageReader>
@@ -79,7 +80,7 @@ class Export : public test::EditWindow {
 protected:
     // Runs "Save As &Image..." from the File menu; the save dialog gets the
     // filter and the name, then the export is waited for.
-    void SaveAsImage(int filter, const QString& name)
+    void SaveAsImage(int filter, const QString& name, bool selectedArea = false)
     {
         QAction* command = nullptr;
         auto* file = form_->menuBar()->findChild<QMenu*>(QStringLiteral("menuFile"));
@@ -95,6 +96,10 @@ protected:
             ran = true;
             dialog->selectNameFilter(dialog->nameFilters().at(filter));
             dialog->selectFile(name);
+            auto* area = dialog->findChild<QCheckBox*>(QStringLiteral("cbSelectedArea"));
+            ASSERT_NE(area, nullptr);
+            areaEnabled_ = area->isEnabled();
+            area->setChecked(selectedArea);
             QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
         });
         command->trigger();
@@ -109,6 +114,7 @@ protected:
     }
 
     test::ScriptedQuestions questions_;
+    bool areaEnabled_ = false; // the save dialog's "Selected area only" was enabled
 };
 
 TEST_F(Export, EveryFormatShowsTheMap)
@@ -155,6 +161,39 @@ TEST_F(Export, EveryFormatShowsTheMap)
                     .filter(QStringLiteral(".tmp"))
                     .isEmpty())
         << "no temporary files left";
+}
+
+TEST_F(Export, SelectedAreaOnlySavesJustTheSelectedObjects)
+{
+    // The first check's states are part of the picture: wait for them.
+    test::WaitUntil([&] { return core_->Monitor().LastPingMs() >= 0 && core_->Monitor().PingCount() == 0; });
+    form_->MapView()->SetAnimationBlocked(true);
+    TMap& map = *CurrentMap();
+    const QString path = test::Home() + QStringLiteral("part.png");
+
+    // Nothing selected: the choice is off and the whole map is saved.
+    SaveAsImage(1, path, true);
+    EXPECT_FALSE(areaEnabled_);
+    EXPECT_EQ(QImage(path).size(), MapPictureArea(map).size());
+
+    // One device selected: only its area.
+    ASSERT_GE(map.Devices.Count(), 2);
+    TDevice* device = map.Devices.Get(1);
+    device->SetSelected(true);
+    const QRect area = SelectedPictureArea(map);
+    ASSERT_LT(area.width(), MapPictureArea(map).width());
+    SaveAsImage(1, path, true);
+    EXPECT_TRUE(areaEnabled_);
+    EXPECT_TRUE(questions_.Messages.isEmpty()) << questions_.Messages.join(u'\n').toStdString();
+    const QImage back(path);
+    ASSERT_EQ(back.size(), area.size());
+    // The painter's picture of that area (drawn without selection marks).
+    const QImage expected = RenderMapPicture(map, area, TPictureFormat::Png, 0).Image;
+    EXPECT_LE(MeanDifference(back, expected), 0.0);
+
+    // Left unchecked, the selection does not limit the picture.
+    SaveAsImage(1, path, false);
+    EXPECT_EQ(QImage(path).size(), MapPictureArea(map).size());
 }
 
 TEST_F(Export, UnusableMapsAndFoldersAreReportedAndWriteNothing)
