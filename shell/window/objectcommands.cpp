@@ -30,6 +30,20 @@ auto FirstSelected(const List& list) -> decltype(list[0])
     return nullptr;
 }
 
+// The one selected item of the list; null when none or several are.
+template <class List>
+auto OnlySelected(const List& list) -> decltype(list[0])
+{
+    decltype(list[0]) found = nullptr;
+    for (const auto& item : list)
+        if (item->Selected) {
+            if (found)
+                return nullptr;
+            found = item.get();
+        }
+    return found;
+}
+
 } // namespace
 
 TGrObject* FirstSelectedObject(TMap& map)
@@ -88,7 +102,7 @@ bool TObjectCommands::ConfigureSelected()
     return object && Configure(*object);
 }
 
-std::pair<TPolyLine*, int> TObjectCommands::TargetLine(TMap& map) const
+std::pair<TPolyLine*, int> TObjectCommands::TargetLine(TMap& map, bool onlyOne) const
 {
     if (lineTarget_) {
         const auto [line, node] = lineTarget_();
@@ -96,7 +110,7 @@ std::pair<TPolyLine*, int> TObjectCommands::TargetLine(TMap& map) const
         if (line && std::any_of(map.Lines.begin(), map.Lines.end(), [&](const auto& l) { return l.get() == line; }))
             return {line, node};
     }
-    TPolyLine* line = FirstSelected(map.Lines);
+    TPolyLine* line = onlyOne ? OnlySelected(map.Lines) : FirstSelected(map.Lines);
     return {line, line ? line->ActiveNode : -1};
 }
 
@@ -104,7 +118,7 @@ bool TObjectCommands::ChangeColor()
 {
     Checkpoint("M.TOC.ChangeColor");
     TMap* map = CurrentMap();
-    TPolyLine* line = map && map->EditMode ? TargetLine(*map).first : nullptr;
+    TPolyLine* line = map && map->EditMode ? TargetLine(*map, false).first : nullptr;
     if (!line)
         return false;
     const bool ok = modal_([&] { return ChangeLineColor(window_, *map, *line); });
@@ -130,8 +144,9 @@ bool TObjectCommands::ConfigureDeviceType(TDevice* device)
 {
     Checkpoint("M.TOC.ConfigureDeviceType");
     TMap* map = CurrentMap();
-    if (!device && map)
-        device = FirstSelected(map->Devices);
+    // Without a device named, the one selected device of a map in edit mode.
+    if (!device && map && map->EditMode)
+        device = OnlySelected(map->Devices);
     TGroup* type = device ? DeviceTypes().Find(device->GroupId) : nullptr;
     if (!type)
         return false;
@@ -147,7 +162,7 @@ bool TObjectCommands::ConfigureDeviceType(TDevice* device)
 bool TObjectCommands::AddNode()
 {
     TMap* map = CurrentMap();
-    const auto [line, found] = map && map->EditMode ? TargetLine(*map) : std::pair<TPolyLine*, int>{};
+    const auto [line, found] = map && map->EditMode ? TargetLine(*map, true) : std::pair<TPolyLine*, int>{};
     // A locked map asks for the password first.
     if (!line || !CheckCanClose(window_))
         return false;
@@ -163,7 +178,7 @@ bool TObjectCommands::DeleteNode()
     TMap* map = CurrentMap();
     if (!map || !map->EditMode)
         return false;
-    const auto [line, node] = TargetLine(*map);
+    const auto [line, node] = TargetLine(*map, true);
     if (!line || node < 0 || !CheckCanClose(window_))
         return false;
     DeleteLineNode(*map, *line, node);
@@ -175,7 +190,7 @@ bool TObjectCommands::DeleteNode()
 bool TObjectCommands::SelectLineNode()
 {
     TMap* map = CurrentMap();
-    TPolyLine* line = map ? TargetLine(*map).first : nullptr;
+    TPolyLine* line = map && map->EditMode ? TargetLine(*map, true).first : nullptr;
     if (!line)
         return false;
     SelectNextLineNode(*line);
@@ -211,14 +226,16 @@ void TObjectCommands::UpdateEnabled()
     TMap* map = CurrentMap();
     const bool edit = map && map->EditMode;
     actProperties_->setEnabled(map && FirstSelectedObject(*map));
-    const TDevice* device = map ? FirstSelected(map->Devices) : nullptr;
+    // Editing commands need edit mode; the node and type commands exactly
+    // one selected line or device, colour and font any selected one.
+    const TDevice* device = edit ? OnlySelected(map->Devices) : nullptr;
     actCfgDeviceType_->setEnabled(device && DeviceTypes().Find(device->GroupId));
     actChangeColor_->setEnabled(edit && FirstSelected(map->Lines));
     actChangeFont_->setEnabled(edit && FirstSelected(map->GrLabels));
-    const TPolyLine* line = map ? FirstSelected(map->Lines) : nullptr;
+    const TPolyLine* line = edit ? OnlySelected(map->Lines) : nullptr;
     actSelectLineNode_->setEnabled(line != nullptr);
-    actAddNode_->setEnabled(edit && line);
-    actDeleteNode_->setEnabled(edit && line && line->ActiveNode >= 0);
+    actAddNode_->setEnabled(line != nullptr);
+    actDeleteNode_->setEnabled(line && line->ActiveNode >= 0);
 }
 
 } // namespace corvix

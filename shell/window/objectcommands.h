@@ -19,9 +19,9 @@ class TMap;
 class TPolyLine;
 
 // The commands that open the property dialogs of the shown map's objects:
-// "&Properties..." (Alt+Enter) on the first selected object, the colour and
-// the node commands of the first selected line and the font of the first
-// selected label.
+// "&Properties..." (Alt+Enter) on the first selected object, the colour of
+// the first selected line, the node commands of the only selected line and
+// the font of the first selected label.
 // The dialogs are view-only while the map is not in edit mode.
 class TObjectCommands : public QObject {
 public:
@@ -35,17 +35,18 @@ public:
     bool ConfigureSelected();
     bool ChangeColor();
     bool ChangeFont();
-    // The node commands on the first selected line; its node edited alone
+    // The node commands on the only selected line; its node edited alone
     // (Select Line Node) is the found node.
     bool AddNode();
     bool DeleteNode();
     bool SelectLineNode();
-    // "Configure Device Type...": the type of the device, or of the first
-    // selected device, in its dialog; the maps follow a confirmed change.
+    // "Configure Device Type...": the type of the device, or of the only
+    // selected device of a map in edit mode, in its dialog; the maps follow a
+    // confirmed change.
     bool ConfigureDeviceType(TDevice* device = nullptr);
 
     // The line (and node) a popup menu was opened on; when it names none,
-    // the line commands take the first selected line and its edited node.
+    // the line commands take the selected line and its edited node.
     using TLineTarget = std::function<std::pair<TPolyLine*, int>()>;
     void SetLineTarget(TLineTarget target) { lineTarget_ = std::move(target); }
 
@@ -58,8 +59,10 @@ public:
     void UpdateEnabled();
 
 private:
-    // The line a line command acts on and its node (-1: none).
-    std::pair<TPolyLine*, int> TargetLine(TMap& map) const;
+    // The line a line command acts on and its node (-1: none): the popup's
+    // line, else the first selected line, or with `onlyOne` the selected
+    // line when it is the only one.
+    std::pair<TPolyLine*, int> TargetLine(TMap& map, bool onlyOne) const;
 
     QWidget* window_;
     TLineTarget lineTarget_;

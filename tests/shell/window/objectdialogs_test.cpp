@@ -21,6 +21,8 @@
 #include "shell/window/objectcommands.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -253,6 +255,61 @@ TEST_F(ObjectDialogs, NodeCommandsEditTheSelectedLine)
     const QString saved = SavedMap();
     EXPECT_FALSE(saved.contains(QString("[Line%1]").arg(lines - 1)));
     EXPECT_TRUE(saved.contains(QString("[Line%1]").arg(lines - 2)));
+}
+
+// The Object menu follows edit mode and the selection: the node commands
+// want exactly one selected line, the device type exactly one device; their
+// keys refuse what the menu would not offer.
+TEST_F(ObjectDialogs, ObjectMenuFollowsEditModeAndTheSelection)
+{
+    ASSERT_GE(map_->Lines.Count(), 2);
+    ASSERT_GE(map_->Devices.Count(), 2);
+    QMenu* menu = form_->menuBar()->findChild<QMenu*>("menuObject");
+    ASSERT_NE(menu, nullptr);
+    auto enabled = [&](const char* name) { return form_->findChild<QAction*>(name)->isEnabled(); };
+    struct Case {
+        const char* what;
+        bool edit;
+        int lines, devices;
+        bool node, type, color;
+    };
+    const Case cases[] = {
+        {"one line", true, 1, 0, true, false, true},
+        {"two lines", true, 2, 0, false, false, true},
+        {"one line, view mode", false, 1, 0, false, false, false},
+        {"one device", true, 0, 1, false, true, false},
+        {"two devices", true, 0, 2, false, false, false},
+        {"one device, view mode", false, 0, 1, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        map_->EditMode = c.edit;
+        SelectOnly(*map_->Lines[0]);
+        map_->Lines[0]->SetSelected(false);
+        for (int i = 0; i < c.lines; ++i)
+            map_->Lines[i]->SetSelected(true);
+        for (int i = 0; i < c.devices; ++i)
+            map_->Devices[i]->SetSelected(true);
+        Q_EMIT menu->aboutToShow();
+        EXPECT_EQ(enabled("actSelectLineNode"), c.node);
+        EXPECT_EQ(enabled("actAddNode"), c.node);
+        EXPECT_FALSE(enabled("actDeleteNode")); // no node picked yet
+        EXPECT_EQ(enabled("actCfgDeviceType"), c.type);
+        EXPECT_EQ(enabled("actChangeLineColor"), c.color);
+        EXPECT_TRUE(enabled("actProperties"));
+        Q_EMIT menu->aboutToHide();
+    }
+
+    // Two selected lines: the key of Add Node changes neither.
+    map_->EditMode = true;
+    SelectOnly(*map_->Lines[0]);
+    map_->Lines[1]->SetSelected(true);
+    const size_t first = map_->Lines[0]->Nodes.size(), second = map_->Lines[1]->Nodes.size();
+    form_->findChild<QAction*>("actAddNode")->trigger();
+    form_->findChild<QAction*>("actSelectLineNode")->trigger();
+    EXPECT_EQ(map_->Lines[0]->Nodes.size(), first);
+    EXPECT_EQ(map_->Lines[1]->Nodes.size(), second);
+    EXPECT_EQ(map_->Lines[0]->ActiveNode, -1);
 }
 
 // "Configure Device Type..." edits the selected device's type; its devices
