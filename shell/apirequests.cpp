@@ -1,6 +1,7 @@
 #include "shell/apirequests.h"
 
 #include "core/checkpoint.h"
+#include "core/config.h"
 #include "core/filenames.h"
 #include "discovery/devicefind.h"
 #include "map/clipboard.h"
@@ -151,6 +152,27 @@ QString AddressText(const TAddress& address)
     return QStringLiteral("%1\n%2\n%3\n%4").arg(address.Alive ? 1 : 0).arg(address.X).arg(address.Y).arg(address.Address);
 }
 
+// Commands that change a device type or a map (the program's lock refuses
+// them); answers, "apply", the status text and the selection change neither.
+bool ChangesDocument(int command)
+{
+    static const std::set<int> changing{1,  3,  5,  7,  9,  11, 13, 15, 17, 21, 22, 28, 29, 61, 63,
+                                        65, 67, 69, 71, 73, 75, 77, 78, 81, 83, 85, 88, 89, 92, 93};
+    return changing.count(command) > 0;
+}
+
+// Why the program's lock refuses the command now; empty when it does not.
+QString LockRefusal(int command)
+{
+    const TLockSettings& lock = Config().Lock;
+    if (!lock.Locked || !ChangesDocument(command))
+        return {};
+    const bool moves = command == 83 || command == 85;
+    if (lock.LockMode == TLockSettings::ForbidMoving && !moves)
+        return {};
+    return QStringLiteral("Corvix is locked against changes: command %1 is refused until it is unlocked.").arg(command);
+}
+
 // Refreshes the devices of every map after their types changed, like the
 // device type dialog does.
 void RefreshDeviceTypes()
@@ -199,6 +221,8 @@ TChannelAnswer TApiRequests::ProcessAPIRequest(int command, const QString& text)
 bool TApiRequests::Execute(TCall& call)
 {
     const int c = call.Command;
+    if (const QString refused = LockRefusal(c); !refused.isEmpty())
+        return call.Fail(refused);
     if (c >= 1 && c <= 23)
         return TypeCommand(call);
     if (c >= 24 && c <= 31)
@@ -544,9 +568,21 @@ bool TApiRequests::DeviceCommand(TCall& call)
     }
 }
 
-void TApiRequests::MarkChanged(const TMap& map) { changedMaps_.insert(map.MapId); }
+void TApiRequests::MarkChanged(const TMap& map)
+{
+    changedMaps_.insert(map.MapId);
+    everChanged_.insert(map.MapId);
+}
 
 bool TApiRequests::IsMarkedChanged(const TMap& map) const { return changedMaps_.count(map.MapId) > 0; }
+
+bool TApiRequests::ChangedSinceStart(const TMap& map) const { return everChanged_.count(map.MapId) > 0; }
+
+void TApiRequests::ApplyPendingChanges()
+{
+    if (!changedMaps_.empty())
+        Apply();
+}
 
 void TApiRequests::Apply()
 {

@@ -36,6 +36,11 @@ public:
 // of range, a number or boolean that is not one).  A failed request changes
 // nothing.  Changes mark their map; command 23 ("apply") takes one undo step
 // for every marked map, so that a series of changes is undone at once.
+// While the program is locked against changes (the lock modes "whole
+// program" and "forbid any changes"), every command that would change a
+// device type or a map is refused, reads are answered; "forbid only moving"
+// refuses the position commands.  The caller is another program, so no
+// password is asked for it.
 //
 // Requests and answers are at most ApiBlockSize - 1 characters: a longer
 // request is refused, a longer answer is cut.
@@ -54,6 +59,12 @@ public:
     TChannelAnswer GetInfoByAddress(const QString& address);
 
     bool IsMarkedChanged(const TMap& map) const;
+    // "Apply" (command 23) for changes not yet applied, as the program
+    // closes: they become one undo step of their map, so the close offers
+    // them for saving.
+    void ApplyPendingChanges();
+    // Whether a request changed the map since the program started.
+    bool ChangedSinceStart(const TMap& map) const;
 
 private:
     class TCall;
@@ -66,6 +77,7 @@ private:
 
     IApiHost& host_;
     std::set<int> changedMaps_; // MapId of the maps changed since the last "apply"
+    std::set<int> everChanged_; // MapId of the maps changed since the start
 };
 
 } // namespace corvix

@@ -3,8 +3,10 @@
 #include "core/checkpoint.h"
 #include "core/errorlist.h"
 #include "core/errorreport.h"
+#include "core/filemessages.h"
 #include "core/ftpaddress.h"
 #include "core/strholder.h"
+#include "map/map.h"
 #include "map/maps.h"
 #include "monitor/monitorcycle.h"
 #include "platform/localchannel.h"
@@ -13,6 +15,7 @@
 #include "shell/apirequests.h"
 #include "shell/appcore.h"
 #include "shell/documents.h"
+#include "shell/remotelinkreader.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -26,7 +29,11 @@ public:
     explicit THost(THeadlessInstance& owner) : owner_(owner) {}
     bool NotReady() const override { return owner_.stopping_; }
     bool Closing() const override { return owner_.stopping_; }
-    void RepaintMapView() override { owner_.LogStateChanges(); }
+    void RepaintMapView() override
+    {
+        owner_.LogStateChanges();
+        owner_.ReadUnreadLinks(); // links of maps changed meanwhile
+    }
     // Nothing is drawn; the rules follow the devices.
     void DevicesChanged(TMap&) override
     {
@@ -51,6 +58,7 @@ THeadlessInstance::THeadlessInstance(QTextStream& out, QTextStream& err, QObject
 
 THeadlessInstance::~THeadlessInstance()
 {
+    links_.reset();
     if (core_)
         core_->Release();
 }
@@ -72,6 +80,7 @@ TChannelAnswer THeadlessInstance::Handle(const TChannelRequest& request)
         if (core_ && core_->Initialized() && documents::CanReadMap(request.Text)
             && documents::Load(request.Text, true)) {
             answer.Result = 1;
+            ReadUnreadLinks();
             core_->Monitor().PingTotally();
         }
         break;
@@ -81,7 +90,9 @@ TChannelAnswer THeadlessInstance::Handle(const TChannelRequest& request)
             answer.Text = QStringLiteral("Corvix is not ready yet.");
             return answer;
         }
-        return api_->Handle(request);
+        answer = api_->Handle(request);
+        ReadUnreadLinks(); // a linked map set by the request (69)
+        return answer;
     case CloseRequestMessage:
         // A service is stopped by its manager, not by another program.
         if (!closeRequested_) {
@@ -103,6 +114,26 @@ void THeadlessInstance::LogStateChanges()
     out_.flush();
 }
 
+void THeadlessInstance::ReadUnreadLinks()
+{
+    if (links_ && !stopping_)
+        links_->ReadUnreadLinks();
+}
+
+void THeadlessInstance::SaveChangedMaps()
+{
+    Checkpoint("M.THI.SaveChangedMaps");
+    api_->ApplyPendingChanges(); // a series not ended with "apply" is saved too
+    for (const auto& map : Maps()) {
+        if (!api_->ChangedSinceStart(*map) || map->FileName.isEmpty())
+            continue; // unchanged, or a new map without a file to save to
+        if (map->Save())
+            out_ << "Saved map: " << RedactFtpPassword(map->FileName) << Qt::endl;
+        else
+            AddError(UnableToWriteText(map->FileName));
+    }
+}
+
 void THeadlessInstance::Stop(int signalNumber)
 {
     Checkpoint("M.THI.Stop");
@@ -111,7 +142,9 @@ void THeadlessInstance::Stop(int signalNumber)
     out_ << "Stopping (signal " << signalNumber << ")" << Qt::endl;
     SdNotify("STOPPING=1");
     stopping_ = true;
+    links_.reset(); // reads under way end first; their maps stay unread
     if (core_) {
+        SaveChangedMaps();
         core_->SaveSettings();
         core_->Release(); // device states to Status.dat, workers ended, maps freed
     }
@@ -143,6 +176,10 @@ int THeadlessInstance::Run(TLocalChannelServer& channel, const QStringList& argu
     core_ = std::make_unique<TAppCore>();
     core_->Start(arguments);
     core_->SetHost(host_.get());
+    links_ = std::make_unique<TRemoteLinkReader>([this] {
+        if (core_)
+            core_->LinkNotifications();
+    });
 
     if (channel.IsListening())
         channel.SetHandler([this](const TChannelRequest& request) { return Handle(request); });
@@ -155,6 +192,7 @@ int THeadlessInstance::Run(TLocalChannelServer& channel, const QStringList& argu
     const int code = QCoreApplication::exec();
     channel.SetHandler({});
     channel.Close();
+    links_.reset();
     if (core_) {
         core_->Release();
         core_.reset();

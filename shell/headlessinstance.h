@@ -15,6 +15,7 @@ namespace corvix {
 class TApiRequests;
 class TAppCore;
 class TLocalChannelServer;
+class TRemoteLinkReader;
 
 // The program run as a service ("/asservice"): the application core
 // without any window.  It monitors the maps like the windowed program,
@@ -25,7 +26,11 @@ class TLocalChannelServer;
 // and ends cleanly.  On the local channel a restore
 // request is answered with 1, a handed-over map is opened and monitored, and
 // the close request is refused: a service is stopped by its manager.  API
-// requests (messages 1025 and 1911) are answered as by the window.
+// requests (messages 1025 and 1911) are answered as by the window.  Linked
+// maps on FTP servers that a request or a handed-over map brings in are read
+// on workers, never on the thread that answers.  At the stop, maps changed
+// through the API are saved: nobody is there to answer "Save changes?", and
+// saving is the answer that loses nothing.
 class THeadlessInstance : public QObject {
     Q_OBJECT
 public:
@@ -45,12 +50,15 @@ private:
     class THost;
     void Stop(int signalNumber);
     void SetPaused(bool paused);
+    void SaveChangedMaps();
+    void ReadUnreadLinks();
 
     QTextStream& out_;
     QTextStream& err_;
     std::unique_ptr<TAppCore> core_;
     std::unique_ptr<THost> host_;
     std::unique_ptr<TApiRequests> api_;
+    std::unique_ptr<TRemoteLinkReader> links_; // while the core runs
     TStateChangeLog changes_;
     bool closeRequested_ = false;
     bool stopping_ = false;

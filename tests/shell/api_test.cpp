@@ -3,10 +3,12 @@
 // "Corvix --send".
 
 #include "tests/shell/serviceprocess.h"
+#include "tests/support/ftpserver.h"
 #include "tests/support/testenv.h"
 
 #include "platform/localchannel.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -33,14 +35,21 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home_.isValid() && runtime_.isValid());
-        const QString home = home_.path() + u'/';
-        ASSERT_TRUE(test::WriteFile(home + QStringLiteral("Maps/Api.map"), ApiMap));
-        ASSERT_TRUE(test::WriteFile(home + QStringLiteral("Corvix.ini"),
-                                    "[Config]\nPingPeriod=600\nPingTimeOut=1\nMapFile=Maps\\Api.map\n"));
-        service_ = std::make_unique<test::Service>(home_.path(), runtime_.path());
-        ASSERT_TRUE(service_->Printed("runs headless")) << service_->Errors().toStdString();
+        ASSERT_TRUE(test::WriteFile(MapPath(), ApiMap));
+        StartService();
         folder_ = runtime_.path() + QStringLiteral("/Corvalis/");
     }
+
+    // The service on the API map with these settings added.
+    void StartService(const QByteArray& moreSettings = {})
+    {
+        service_.reset();
+        ASSERT_TRUE(test::WriteFile(home_.path() + QStringLiteral("/Corvix.ini"),
+                                    "[Config]\nPingPeriod=600\nPingTimeOut=1\nMapFile=Maps\\Api.map\n" + moreSettings));
+        service_ = std::make_unique<test::Service>(home_.path(), runtime_.path());
+        ASSERT_TRUE(service_->Printed("runs headless")) << service_->Errors().toStdString();
+    }
+    QString MapPath() const { return home_.path() + QStringLiteral("/Maps/Api.map"); }
 
     TChannelAnswer Ask(int message, int command, const QString& text)
     {
@@ -223,6 +232,92 @@ TEST_F(ApiService, ScriptClientPrintsTextOrJson)
     TRun gone = Run({QStringLiteral("--json"), QStringLiteral("--send"), QStringLiteral("api"), QStringLiteral("31")});
     EXPECT_EQ(gone.Code, 2);
     EXPECT_EQ(gone.Out, QStringLiteral("{\"error\":\"No instance of Corvix is running.\",\"result\":null}\n"));
+}
+
+// A service has nobody to answer "Save changes?" at its stop: what requests
+// changed is saved rather than lost, a series not ended with "apply" too.
+TEST_F(ApiService, ChangesAreSavedToTheMapFileAtTheStop)
+{
+    const QString map = Api(24, {}).Text;
+    ASSERT_EQ(Api(63, map + QStringLiteral("#0#Core router")).Result, 1);
+    ASSERT_EQ(Api(23, {}).Result, 1);
+    ASSERT_EQ(Api(85, map + QStringLiteral("#4#300")).Result, 1); // not applied
+    EXPECT_FALSE(test::ReadFile(MapPath()).contains("Core router")) << "saved only at the stop";
+    EXPECT_EQ(service_->Terminate(), 0) << service_->Errors().toStdString();
+    const QByteArray saved = test::ReadFile(MapPath());
+    EXPECT_TRUE(saved.contains("Name=Core router")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("Top=300")) << saved.toStdString();
+    EXPECT_TRUE(service_->Printed("Saved map: ")) << service_->Output().toStdString();
+}
+
+// Locked against changes, the program refuses every changing request and
+// answers the others; locked against moving only, just the moves.
+TEST_F(ApiService, LockedProgramRefusesChangesAndAnswersReads)
+{
+    EXPECT_EQ(service_->Terminate(), 0);
+    struct Case {
+        int Mode;
+        int Command;
+        const char* Request; // "{M}" stands for the shown map's ID
+        int Result;
+    };
+    const Case cases[] = {
+        {1, 62, "{M}#0", 1},         {1, 63, "{M}#0#Renamed", 0}, {1, 83, "{M}#0#300", 0},
+        {1, 28, "{M}", 0},           {1, 21, "", 0},              {1, 1, "15#Renamed", 0},
+        {1, 81, "{M}#0#1", 0},       {1, 88, "{M}#3#4", 0},       {1, 19, "", 1},
+        {1, 97, "{M}#0#1", 1},       {1, 23, "", 1},              {2, 63, "{M}#0#Renamed", 1},
+        {2, 83, "{M}#0#300", 0},     {2, 85, "{M}#0#300", 0},     {2, 82, "{M}#0", 1},
+    };
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        StartService("[Lock]\nLocked=1\nUnlock=0\nMode=" + QByteArray::number(mode)
+                     + "\nPassword=00112233445566778899AABBCCDDEEFF\n");
+        const QString map = Api(24, {}).Text;
+        for (const Case& c : cases) {
+            if (c.Mode != mode)
+                continue;
+            const QString request = QString::fromUtf8(c.Request).replace(QStringLiteral("{M}"), map);
+            const TChannelAnswer answer = Api(c.Command, request);
+            EXPECT_EQ(answer.Result, c.Result) << c.Command << " " << answer.Text.toStdString();
+            if (c.Result == 0) {
+                EXPECT_TRUE(answer.Text.startsWith(QStringLiteral("Corvix is locked against changes")))
+                    << answer.Text.toStdString();
+            }
+        }
+        EXPECT_EQ(Api(82, map + QStringLiteral("#0")).Text, QStringLiteral("20")) << "the router did not move";
+        EXPECT_EQ(service_->Terminate(), 0) << service_->Errors().toStdString();
+    }
+    EXPECT_FALSE(test::ReadFile(MapPath()).contains("Top=300"));
+}
+
+// Setting a linked map on an FTP server (69) is answered at once, and so is
+// the next request, while the server is silent: the map is read on a worker
+// and linked in when the server answers.
+TEST_F(ApiService, LinkedMapOnAnFtpServerIsReadOffTheAnsweringThread)
+{
+    test::FtpServer ftp;
+    QString reason;
+    ASSERT_TRUE(ftp.Start(&reason)) << reason.toStdString();
+    ASSERT_TRUE(test::WriteFile(ftp.Root() + QStringLiteral("Linked.map"),
+                                "[Device0]\n Name=Far\n ID=0\n Group=1\n Left=10\n Top=10\n Address=127.0.0.1\n"));
+    const QString map = Api(24, {}).Text;
+    ASSERT_EQ(Api(31, {}).Text, QStringLiteral("1"));
+    // Workstations (type 2) open another map by double click.
+    ASSERT_EQ(Api(13, QStringLiteral("2#1")).Result, 1);
+
+    ftp.Pause();
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(Api(69, map + QStringLiteral("#3#") + ftp.Url(QStringLiteral("Linked.map"))).Result, 1);
+    EXPECT_EQ(Api(62, map + QStringLiteral("#0")).Text, QStringLiteral("Router"));
+    EXPECT_LT(timer.elapsed(), 3000) << "answered while the server is silent";
+    EXPECT_EQ(Api(31, {}).Text, QStringLiteral("1")) << "not read yet";
+
+    ftp.Resume();
+    ASSERT_TRUE(test::WaitUntil([&] { return Api(31, {}).Text == QStringLiteral("2"); }, 20000));
+    const QString linked = Api(30, QStringLiteral("1")).Text;
+    EXPECT_EQ(Api(62, linked + QStringLiteral("#0")).Text, QStringLiteral("Far"));
+    EXPECT_EQ(service_->Terminate(), 0) << service_->Errors().toStdString();
 }
 
 // A process of another user that reaches the socket (its folder opened up
