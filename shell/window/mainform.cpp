@@ -1208,6 +1208,7 @@ void TTamrixMainForm::CloseAllMaps()
 bool TTamrixMainForm::CheckAllToClose()
 {
     Checkpoint("M.TTMF.CheckAllToClose");
+    api_->ApplyPendingChanges(); // requests not ended with "apply" are offered too
     TMap* shown = CurrentMap();
     for (TMap* map : documents::MapsNeedingSave()) {
         // Saving an earlier map onto this map's file frees this one (the

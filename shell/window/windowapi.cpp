@@ -49,4 +49,6 @@ TChannelAnswer TWindowApi::Handle(const TChannelRequest& request)
     return answer;
 }
 
+void TWindowApi::ApplyPendingChanges() { requests_->ApplyPendingChanges(); }
+
 } // namespace corvix

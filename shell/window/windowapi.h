@@ -20,6 +20,9 @@ public:
     ~TWindowApi();
 
     TChannelAnswer Handle(const TChannelRequest& request);
+    // Changes of a series not yet applied become their map's undo step, so
+    // that the close offers them for saving.
+    void ApplyPendingChanges();
 
 private:
     class THost;

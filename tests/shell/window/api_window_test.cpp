@@ -69,6 +69,24 @@ TEST_F(WindowApi, DeleteLeavesBindingsAndApplyTakesOneUndoStep)
     EXPECT_EQ(Device(3)->Name, name);
 }
 
+// A series the caller did not end with "apply" is not lost at the close:
+// its map is offered for saving like any other change.
+TEST_F(WindowApi, UnappliedChangesAreOfferedForSavingAtTheClose)
+{
+    TMap* map = CurrentMap();
+    const QString m = QString::number(map->MapId);
+    ClearUndo(*map);
+    EXPECT_EQ(Api(63, m + QStringLiteral("#3#Renamed")).Result, 1);
+    EXPECT_FALSE(NeedSave(*map));
+
+    questions_.Answer(Answer::Cancel);
+    form_->Exit();
+    EXPECT_EQ(questions_.Questions, QStringList{QStringLiteral("Save changes?")});
+    EXPECT_FALSE(form_->Closing());
+    EXPECT_TRUE(NeedSave(*map));
+    EXPECT_EQ(Device(3)->Name, QStringLiteral("Renamed"));
+}
+
 // While a dialog of the window is open a request is refused with a reason
 // (the dialog may hold the device the request would change).
 TEST_F(WindowApi, RefusedWhileADialogIsOpen)
