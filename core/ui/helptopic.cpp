@@ -36,6 +36,8 @@ const QStringList& HelpTopics()
         QStringLiteral("SentrelCfgGeneral"), QStringLiteral("SentrelCfgNotification"),
         QStringLiteral("SentrelCfgKickList"), QStringLiteral("SentrelCfgAppList"), QStringLiteral("SentrelCfgRemote"),
         QStringLiteral("SentrelCfgReport"), QStringLiteral("Kick"),
+        // the shared-files watcher
+        QStringLiteral("Connections"), QStringLiteral("FAQConnections"),
     };
     return topics;
 }

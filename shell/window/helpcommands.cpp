@@ -47,6 +47,12 @@ void AddHelpMenu(QMainWindow& window)
 {
     QMenu* menu = window.menuBar()->addMenu(QStringLiteral("&Help"));
     menu->setObjectName(QStringLiteral("menuHelp"));
+    AddHelpItems(window, *menu, QStringLiteral("Corvix"), QStringLiteral("FAQ"));
+}
+
+void AddHelpItems(QWidget& window, QMenu& helpMenu, const QString& helpTopic, const QString& faqTopic)
+{
+    QMenu* menu = &helpMenu;
     const auto add = [&](const char* name, const QString& caption, const QString& hint, const QKeySequence& key,
                          std::function<void()> run) {
         auto* action = new QAction(caption, &window);
@@ -60,9 +66,9 @@ void AddHelpMenu(QMainWindow& window)
         return action;
     };
     add("actHelp", QStringLiteral("Help"), QStringLiteral("Opens Help Topics dialog box"), QKeySequence(Qt::Key_F1),
-        [] { ShowHelpTopic(QStringLiteral("Corvix")); });
+        [helpTopic] { ShowHelpTopic(helpTopic); });
     add("actFAQ", QStringLiteral("FAQ..."), QStringLiteral("Opens Frequently Asked Questions dialog box"), {},
-        [] { ShowHelpTopic(QStringLiteral("FAQ")); });
+        [faqTopic] { ShowHelpTopic(faqTopic); });
     add("actWhatsNew", QStringLiteral("What's New"), QStringLiteral("Displays what's new in last versions"), {}, [] {
         Checkpoint("AU.SWNShowWhatsNew");
         ShowHelpTopic(QStringLiteral("History"));

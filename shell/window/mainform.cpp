@@ -31,6 +31,7 @@
 #include "core/ui/lngwindows.h"
 #include "map/device.h"
 #include "map/linkedmaps.h"
+#include "discovery/devicefind.h"
 #include "map/maps.h"
 #include "mapview/errorindicator.h"
 #include "mapview/mappanel.h"
@@ -335,7 +336,8 @@ TTamrixMainForm::TTamrixMainForm(TAppCore& core, bool runAsService, QWidget* par
     connect(&trayNotify_, &QTimer::timeout, this, [this] {
         notifyFrameOn_ = !notifyFrameOn_;
         if (trayIcon_ && !closing_)
-            trayIcon_->setIcon(notifyFrameOn_ ? TrayIcons::Main(TrayIcons::MainIndex(0, core_.Monitor().GetPaused()))
+            trayIcon_->setIcon(notifyFrameOn_ ? TrayIcons::Main(TrayIcons::MainIndex(
+                                                    sentrel_ ? sentrel_->TrayState() : 0, core_.Monitor().GetPaused()))
                                               : QIcon());
     });
 
@@ -525,7 +527,7 @@ void TTamrixMainForm::CreateMenus()
     menuTools->addSeparator();
     AddScanActions(*this, *menuTools, [this] { return !NotReady(); });
     // The shared-files watcher and its menu.
-    auto* sentrel = new TSentrelCommands(
+    sentrel_ = new TSentrelCommands(
         *this, core_.Clock(),
         {[this] { return !NotReady(); },
          [this](const QString& file) {
@@ -538,8 +540,21 @@ void TTamrixMainForm::CreateMenus()
          },
          [this] { ShowAppMainForm(); },
          [this](const QString& text) { Status(text); },
-         [this] { UpdateTrayIcon(); }});
-    sentrel->AddMenu(*menuBar());
+         [this] { UpdateTrayIcon(); },
+         {[this](const TWatchConnection& connection) -> TDevice* {
+              const TMap* map = CurrentMap();
+              return map ? FindDeviceByAddresses(*map, {connection.Ip, connection.Computer}, true) : nullptr;
+          },
+          [this](TDevice& device) { ShowDeviceSelected(device); }},
+         [this] {
+             Reset(); // the tray hint
+             UpdateTrayIcon();
+         },
+         [this] {
+             if (NotifyPresenter())
+                 NotifyPresenter()->Update(CurrentMap());
+         }});
+    sentrel_->AddMenu(*menuBar());
     AddHelpMenu(*this);
 
     connect(menuPing, &QMenu::aboutToShow, this, &TTamrixMainForm::UpdateActionsState);
@@ -613,6 +628,10 @@ void TTamrixMainForm::CreateTray()
     trayMenu_->addAction(actPing_);
     trayMenu_->addAction(actPause_);
     trayMenu_->addSeparator();
+    if (sentrel_) {
+        trayMenu_->addAction(sentrel_->SentrelAction());
+        trayMenu_->addSeparator();
+    }
     QAction* exit = trayMenu_->addAction(QStringLiteral("E&xit"));
     exit->setObjectName(QStringLiteral("Exit2"));
     connect(exit, &QAction::triggered, this, [this] {
@@ -743,8 +762,7 @@ void TTamrixMainForm::UpdateTrayIcon()
     const bool visible = config.ShowTrayIcon || (minimized_ && config.MinimizeInTray) || notifyTray_;
     const bool pinging = core_.Initialized() && core_.Monitor().PingCount() > 0;
     const bool paused = core_.Initialized() && core_.Monitor().GetPaused();
-    // The shared-files watcher's state joins the picture once the watcher exists.
-    const int index = TrayIcons::MainIndex(0, paused);
+    const int index = TrayIcons::MainIndex(sentrel_ ? sentrel_->TrayState() : 0, paused);
     if (notifyTray_ && !closing_) {
         trayAnimation_.stop();
         if (!trayNotify_.isActive())
@@ -796,7 +814,7 @@ void TTamrixMainForm::Reset()
     const QString caption = ProductName + QStringLiteral(" [") + (map ? ExtractName(map->FileName) : QString()) + u']';
     setWindowTitle(caption);
     if (trayIcon_)
-        trayIcon_->setToolTip(caption);
+        trayIcon_->setToolTip(caption + (sentrel_ ? sentrel_->TrayHint() : QString()));
     // Every map switch passes here: the tool bar button follows the
     // remembered previous map.
     actBack_->setEnabled(CanGoUpOneMap());
@@ -881,12 +899,18 @@ void TTamrixMainForm::ShowNotifiedDevice(const TMessageItem& item)
     TMap* map = Maps().Find(item.MapId);
     if (NotReady() || !map || map != CurrentMap())
         return;
-    TDevice* device = map->Devices.FindById(item.DeviceId);
-    if (!device)
+    if (TDevice* device = map->Devices.FindById(item.DeviceId))
+        ShowDeviceSelected(*device);
+}
+
+void TTamrixMainForm::ShowDeviceSelected(TDevice& device)
+{
+    TMap* map = CurrentMap();
+    if (NotReady() || !map)
         return;
     ShowAppMainForm();
     for (const auto& other : map->Devices)
-        other->SetSelected(other.get() == device);
+        other->SetSelected(other.get() == &device);
     MapView()->RepaintDeviceWindow();
 }
 

@@ -25,6 +25,7 @@ namespace corvix {
 
 class IClockTimer;
 class TAppCore;
+class TDevice;
 class TEditCommands;
 class TToolBars;
 class TTraceRouteCommand;
@@ -33,6 +34,7 @@ class TMapPanel;
 class TMapDownloads;
 class TMapUploads;
 class TMapsServerCommands;
+class TSentrelCommands;
 class TMapView;
 class TNotifyCommands;
 class TObjectCommands;
@@ -191,6 +193,8 @@ private:
     void ShowNewerVersion(const QString& line);
     // A click on an item of the message window: the device on the shown map.
     void ShowNotifiedDevice(const TMessageItem& item);
+    // The window up with that device of the shown map the only one selected.
+    void ShowDeviceSelected(TDevice& device);
     QAction* MakeAction(const char* name, const QString& text, const QKeySequence& key = {});
 
     TAppCore& core_;
@@ -213,6 +217,7 @@ private:
     TToolBars* toolBars_ = nullptr;         // child
     QLabel* panels_[4] = {};
     QSystemTrayIcon* trayIcon_ = nullptr;
+    TSentrelCommands* sentrel_ = nullptr;
     QMenu* trayMenu_ = nullptr;
     QMenu* menuReopen_ = nullptr;
     QMenu* popupReopen_ = nullptr; // the Open tool button's drop-down

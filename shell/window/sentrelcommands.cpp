@@ -4,6 +4,7 @@
 #include "core/filenames.h"
 #include "shell/window/hotkeys.h"
 #include "shell/window/serviceoptions.h"
+#include "core/strholder.h"
 #include "shell/window/sentrelform.h"
 #include "shell/window/sentreloptionsform.h"
 #include "watcher/sentrel.h"
@@ -12,6 +13,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace corvix {
 
@@ -41,6 +44,10 @@ TSentrelCommands::TSentrelCommands(QWidget& mainWindow, IClock& clock, THooks ho
             ShowOptions();
     });
     connect(sentrel_.get(), &TSentrel::Notify, this, &TSentrelCommands::OnNotify);
+    connect(sentrel_.get(), &TSentrel::Refreshed, this, [this] {
+        if (hooks_.Refreshed)
+            hooks_.Refreshed();
+    });
     sentrel_->Init();
     hotKeys_ = new TGlobalHotKeys(this);
     hotKeys_->OnPressed = [this](int id) {
@@ -71,6 +78,25 @@ void TSentrelCommands::AddMenu(QMenuBar& bar)
     menu->setObjectName(QStringLiteral("menuSentrel"));
     menu->addAction(actSentrel_);
     menu->addAction(actCfgSentrel_);
+}
+
+int TSentrelCommands::TrayState() const
+{
+    const TWatchConnections& current = sentrel_->Current();
+    if (std::any_of(current.begin(), current.end(), [](const TWatchConnection& c) { return c.FilesExists(); }))
+        return 2;
+    if (!current.empty())
+        return 1;
+    return sentrel_->Options().KickStatus == TKickStatus::Everybody ? 3 : 0;
+}
+
+QString TSentrelCommands::TrayHint() const
+{
+    const TWatchConnections& current = sentrel_->Current();
+    if (current.empty())
+        return {};
+    return u'\n' + GetItem(QStringLiteral("Connections")) + QStringLiteral(": ") + QString::number(current.size())
+           + QStringLiteral("; ") + StripControl(sentrel_->NotifyTitle()) + (current.size() > 1 ? QStringLiteral("...") : QString());
 }
 
 TSentrelOptionsForm* TSentrelCommands::ShowOptions()
@@ -110,12 +136,15 @@ TSentrelForm* TSentrelCommands::ShowSentrel()
         form_->setAttribute(Qt::WA_DeleteOnClose);
         form_->setWindowFlag(Qt::Window);
         connect(form_, &TSentrelForm::OptionsRequested, this, &TSentrelCommands::ShowOptions);
+        form_->SetMapHooks(hooks_.Map);
     } else {
         sentrel_->SetShowErrors(true);
     }
     form_->show();
     form_->raise();
     form_->activateWindow();
+    if (hooks_.Shown)
+        hooks_.Shown();
     sentrel_->Refresh();
     return form_;
 }

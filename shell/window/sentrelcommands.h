@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/window/sentrelform.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -36,6 +38,12 @@ public:
         std::function<void(const QString& text)> Status;
         // After OK of the options: the program's shared settings changed.
         std::function<void()> OptionsApplied;
+        // The watcher window's way to the map.
+        TSentrelMapHooks Map;
+        // After every refresh: the tray hint and picture follow the lists.
+        std::function<void()> Refreshed;
+        // The watcher window came up (an open message window follows it to the front).
+        std::function<void()> Shown;
     };
     TSentrelCommands(QWidget& mainWindow, IClock& clock, THooks hooks);
     ~TSentrelCommands() override;
@@ -43,6 +51,14 @@ public:
     TSentrel& Sentrel() { return *sentrel_; }
     QAction* SentrelAction() const { return actSentrel_; }
     void AddMenu(QMenuBar& bar);
+
+    // The watcher's part of the tray picture: 2 files are open, 1 remote
+    // users are connected, 3 everybody is kicked, else 0.
+    int TrayState() const;
+    // What the watcher adds to the tray hint: a line with the number of
+    // current connections and the latest notification's title ("..." when
+    // there are more); empty without connections.
+    QString TrayHint() const;
 
     // "Sentrel...": the watcher window (one at a time), refreshed first.
     TSentrelForm* ShowSentrel();

@@ -4,8 +4,14 @@
 #include "core/filenames.h"
 #include "core/strholder.h"
 #include "core/ui/lngwindows.h"
+#include "core/hintdata.h"
+#include "core/ui/helptopic.h"
 #include "core/userinterface.h"
+#include "map/device.h"
+#include "mapview/hintcontroller.h"
 #include "notify/programstart.h"
+#include "shell/filemanagers.h"
+#include "shell/window/helpcommands.h"
 #include "shell/window/sentrelreport.h"
 
 #include <QAction>
@@ -15,14 +21,19 @@
 #include <QHeaderView>
 #include <QHostInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QNetworkInterface>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTime>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace corvix {
 
@@ -114,14 +125,37 @@ TSentrelForm::TSentrelForm(TSentrel* sentrel, QWidget* parent) : QDialog(parent)
     connect(actKickList_, &QAction::triggered, this, [this] { SetKickMode(TKickStatus::KickList); });
     connect(actNobody_, &QAction::triggered, this, [this] { SetKickMode(TKickStatus::Nobody); });
 
+    QMenu* menuHelp = bar->addMenu(QStringLiteral("&Help"));
+    menuHelp->setObjectName(QStringLiteral("menuHelp"));
+    AddHelpItems(*this, *menuHelp, QStringLiteral("Connections"), QStringLiteral("FAQConnections"));
+
     // The pop-up menu of the trees.
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("pmConnections"));
+    actOpenComputer_ = AddAction(popup_, "actOpenComputer", QStringLiteral("&Open Computer"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(actOpenComputer_, &QAction::triggered, this, &TSentrelForm::OpenComputer);
+    actTwoPanel_ = AddAction(popup_, "actOpenInTotalCmd", QStringLiteral("Open in Double Commander"),
+                             QKeySequence(Qt::CTRL | Qt::Key_T));
+    actConsole_ = AddAction(popup_, "actOpenInFAR", QStringLiteral("Open in Midnight Commander"),
+                            QKeySequence(Qt::CTRL | Qt::Key_F));
+    for (QAction* manager : {actTwoPanel_, actConsole_})
+        connect(manager, &QAction::triggered, this, [this, manager] {
+            Checkpoint(manager == actTwoPanel_ ? "SF.TSF.actOpenInTotalCmdExecute" : "SF.TSF.actOpenInFARExecute");
+            if (const TWatchConnection* c = SelectedConnection())
+                OpenInFileManager(manager == actTwoPanel_ ? TFileManager::TwoPanel : TFileManager::Console,
+                                  c->Ip.isEmpty() ? c->Computer : c->Ip);
+        });
+    actSelectOnMap_ = AddAction(popup_, "actSelectOnMap", QStringLiteral("&Select on the Map"),
+                                QKeySequence(Qt::CTRL | Qt::Key_M));
+    connect(actSelectOnMap_, &QAction::triggered, this, &TSentrelForm::SelectOnMap);
     actOpenFile_ = AddAction(popup_, "actOpenFile", QStringLiteral("Open &File"), Qt::Key_Return);
     connect(actOpenFile_, &QAction::triggered, this, &TSentrelForm::OpenFile);
-    popup_->setDefaultAction(actOpenFile_);
     QAction* report = AddAction(popup_, "actGenerateReport", QStringLiteral("Generate Report"), QKeySequence(Qt::CTRL | Qt::Key_R));
     connect(report, &QAction::triggered, this, &TSentrelForm::GenerateReport);
+    // "Open &File" sits after the report in the menu.
+    popup_->removeAction(actOpenFile_);
+    popup_->addAction(actOpenFile_);
     popup_->addSeparator();
     popup_->addAction(actKick_);
     popup_->addAction(add);
@@ -134,10 +168,13 @@ TSentrelForm::TSentrelForm(TSentrel* sentrel, QWidget* parent) : QDialog(parent)
         *tree = new QTreeWidget(tabs_);
         (*tree)->setHeaderHidden(true);
         (*tree)->setContextMenuPolicy(Qt::CustomContextMenu);
+        // A double click runs the default command instead of folding the item.
+        (*tree)->setExpandsOnDoubleClick(false);
         connect(*tree, &QTreeWidget::customContextMenuRequested, this,
                 [this, t = *tree](const QPoint& at) { popup_->popup(t->viewport()->mapToGlobal(at)); });
         connect(*tree, &QTreeWidget::currentItemChanged, this, &TSentrelForm::UpdatePanel);
-        connect(*tree, &QTreeWidget::itemActivated, this, [this] { OpenFile(); });
+        connect(*tree, &QTreeWidget::itemActivated, this, &TSentrelForm::RunDefault);
+        new THintController((*tree)->viewport(), [this, t = *tree](QPoint pos) { return HintAt(t, pos); }, this);
     }
     tvCurrent_->setObjectName(QStringLiteral("tvCurrent"));
     tvFormer_->setObjectName(QStringLiteral("tvFormer"));
@@ -153,8 +190,15 @@ TSentrelForm::TSentrelForm(TSentrel* sentrel, QWidget* parent) : QDialog(parent)
     panel_ = new QPlainTextEdit(info);
     panel_->setObjectName(QStringLiteral("mmInformation"));
     panel_->setReadOnly(true);
+    connected_ = new QLabel(info);
+    connected_->setObjectName(QStringLiteral("lbConnected"));
     infoLayout->addWidget(infoLabel);
     infoLayout->addWidget(panel_);
+    infoLayout->addWidget(connected_);
+    connectedTimer_ = new QTimer(this);
+    connectedTimer_->setInterval(1000);
+    connect(connectedTimer_, &QTimer::timeout, this, &TSentrelForm::UpdateConnected);
+    connectedTimer_->start();
     splitter->addWidget(tabs_);
     splitter->addWidget(info);
     const int panelWidth = sentrel_ ? sentrel_->Options().PanelWidth : 217;
@@ -275,12 +319,81 @@ QString TSentrelForm::InformationText() const
     return panel_->toPlainText();
 }
 
+QString TSentrelForm::ConnectedText() const
+{
+    return connected_->text();
+}
+
+void TSentrelForm::SetMapHooks(TSentrelMapHooks hooks)
+{
+    mapHooks_ = std::move(hooks);
+    UpdatePanel();
+}
+
+TDevice* TSentrelForm::DeviceOf(const TWatchConnection& connection) const
+{
+    return mapHooks_.FindDevice ? mapHooks_.FindDevice(connection) : nullptr;
+}
+
+QString TSentrelForm::HintAt(QTreeWidget* tree, const QPoint& pos) const
+{
+    const QTreeWidgetItem* item = tree->itemAt(pos);
+    if (!sentrel_ || !item || item->parent())
+        return {};
+    const TWatchConnections& list = tree == tvFormer_ ? sentrel_->History() : sentrel_->Current();
+    const int c = item->data(0, RoleConnection).toInt();
+    if (c < 0 || c >= static_cast<int>(list.size()))
+        return {};
+    const TDevice* device = DeviceOf(list[static_cast<size_t>(c)]);
+    return device ? device->GetHint() : QString();
+}
+
+void TSentrelForm::UpdateConnected()
+{
+    // Now minus the first-seen time as a time of day: whole days drop out.
+    QString text;
+    const QTreeWidgetItem* item = tvCurrent_->currentItem();
+    const TWatchConnection* c = ActiveTree() == tvCurrent_ ? SelectedConnection() : nullptr;
+    if (c && item) {
+        QString time = c->Time;
+        const int s = item->data(0, RoleShare).toInt();
+        const int f = item->data(0, RoleFile).toInt();
+        if (s >= 0 && s < static_cast<int>(c->Shares.size())) {
+            const TWatchShare& share = c->Shares[static_cast<size_t>(s)];
+            time = share.Time;
+            if (f >= 0 && f < static_cast<int>(share.Files.size()))
+                time = share.Files[static_cast<size_t>(f)].Time;
+        }
+        const QDateTime since = QDateTime::fromString(time, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (since.isValid()) {
+            const qint64 seconds = std::max<qint64>(0, since.secsTo(QDateTime::currentDateTime())) % 86400;
+            QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+            format.remove(u't'); // the time zone means nothing for a duration
+            text = QStringLiteral("Connected: ")
+                   + QLocale::system().toString(QTime(0, 0).addSecs(static_cast<int>(seconds)), format.trimmed());
+        }
+    }
+    connected_->setText(text);
+}
+
 void TSentrelForm::UpdatePanel()
 {
     const TWatchConnection* c = SelectedConnection();
     actKick_->setEnabled(c && ActiveTree() == tvCurrent_);
     const QTreeWidgetItem* item = ActiveTree()->currentItem();
     actOpenFile_->setEnabled(c && item && item->data(0, RoleShare).toInt() >= 0);
+    const TDevice* device = c ? DeviceOf(*c) : nullptr;
+    actSelectOnMap_->setEnabled(device != nullptr);
+    actSelectOnMap_->setStatusTip(device ? device->GetHintData().Text : QString());
+    actSelectOnMap_->setToolTip(device ? device->NameWithAddress() : actSelectOnMap_->text());
+    popup_->setDefaultAction(actOpenFile_->isEnabled() ? actOpenFile_ : actSelectOnMap_);
+    actOpenComputer_->setEnabled(c && !ShareHost(c->Ip.isEmpty() ? c->Computer : c->Ip).isEmpty());
+    for (QAction* manager : {actTwoPanel_, actConsole_}) {
+        manager->setVisible(
+            FileManagerExists(manager == actTwoPanel_ ? TFileManager::TwoPanel : TFileManager::Console));
+        manager->setEnabled(actOpenComputer_->isEnabled());
+    }
+    UpdateConnected();
     if (!c) {
         panel_->clear();
         return;
@@ -399,6 +512,42 @@ void TSentrelForm::DeleteFromKickList()
     Checkpoint("SF.TSF.actDeleteFromKickListExecute");
     if (const TWatchConnection* c = SelectedConnection())
         sentrel_->DeleteFromKickList(TWatchConnection(*c));
+}
+
+void TSentrelForm::RunDefault()
+{
+    if (actOpenFile_->isEnabled())
+        OpenFile();
+    else
+        SelectOnMap();
+}
+
+void TSentrelForm::SelectOnMap()
+{
+    Checkpoint("SF.TSF.actSelectOnMapExecute");
+    const TWatchConnection* c = SelectedConnection();
+    if (!c)
+        return;
+    TDevice* device = DeviceOf(*c);
+    if (!device || !mapHooks_.SelectDevice) {
+        ShowMessage(MessageKind::Error, GetItem(QStringLiteral("DeviceNotFound")));
+        return;
+    }
+    mapHooks_.SelectDevice(*device);
+    close();
+}
+
+void TSentrelForm::OpenComputer()
+{
+    Checkpoint("SF.TSF.actOpenComputerExecute");
+    const TWatchConnection* c = SelectedConnection();
+    if (!c)
+        return;
+    // The remote computer's shares; the host is checked before it reaches
+    // another program.
+    const QString host = ShareHost(c->Ip.isEmpty() ? c->Computer : c->Ip);
+    if (!host.isEmpty())
+        openFolder_(QStringLiteral("smb://") + host + u'/');
 }
 
 void TSentrelForm::ClearHistory()

@@ -14,8 +14,19 @@ class QPlainTextEdit;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QTimer;
 
 namespace corvix {
+
+class TDevice;
+
+// What the watcher window asks of the map: the device of a remote computer
+// (by its address or name, on the shown map or reached from it) and showing
+// that device selected on the map.
+struct TSentrelMapHooks {
+    std::function<TDevice*(const TWatchConnection&)> FindDevice;
+    std::function<void(TDevice&)> SelectDevice;
+};
 
 // The watcher window ("Brannoch"): the current connections and the former
 // ones as trees (connection, its shares, their open files), the information
@@ -28,16 +39,23 @@ public:
     explicit TSentrelForm(TSentrel* sentrel, QWidget* parent = nullptr);
     ~TSentrelForm() override;
 
-    // Opens a folder or a report page (the desktop's program by default).
+    // Opens a folder, a computer's shares ("smb://host/") or a report page
+    // (the desktop's program by default).
     using TOpener = std::function<void(const QString&)>;
     void SetFolderOpener(TOpener open) { openFolder_ = std::move(open); }
     void SetReportOpener(TOpener open) { openReport_ = std::move(open); }
+    void SetMapHooks(TSentrelMapHooks hooks);
 
     QTreeWidget* CurrentTree() const { return tvCurrent_; }
     QTreeWidget* FormerTree() const { return tvFormer_; }
     QTabWidget* Tabs() const { return tabs_; }
     QString StatusText() const;
     QString InformationText() const;
+    // "Connected": now minus the first-seen time of the selected item
+    // (current tab only), refreshed every second.
+    QString ConnectedText() const;
+    // The hint shown over a tree position (the map device's, for a connection).
+    QString HintAt(QTreeWidget* tree, const QPoint& pos) const;
 
     // Rebuilds both trees from the watcher's lists, keeping the selection.
     void ShowLists();
@@ -49,6 +67,11 @@ public:
     void AddToKickList();
     void DeleteFromKickList();
     void ClearHistory();
+    void SelectOnMap();
+    void OpenComputer();
+    // Enter or a double click on an item: "Open &File" for a file or share,
+    // else "&Select on the Map".
+    void RunDefault();
     // After the options dialog's OK: the kick mode and the trees anew.
     void OptionsChanged();
 
@@ -60,6 +83,8 @@ private:
     const TWatchConnection* SelectedConnection() const;
     void FillTree(QTreeWidget* tree, const TWatchConnections& list);
     void UpdatePanel();
+    void UpdateConnected();
+    TDevice* DeviceOf(const TWatchConnection& connection) const;
     void UpdateKickMode();
     void SetKickMode(TKickStatus status);
     QAction* AddAction(QMenu* menu, const char* name, const QString& text, const QKeySequence& key);
@@ -68,14 +93,21 @@ private:
     TReportFolder reportFolder_;
     TOpener openFolder_;
     TOpener openReport_;
+    TSentrelMapHooks mapHooks_;
     QTabWidget* tabs_ = nullptr;
     QTreeWidget* tvCurrent_ = nullptr;
     QTreeWidget* tvFormer_ = nullptr;
     QPlainTextEdit* panel_ = nullptr;
+    QLabel* connected_ = nullptr;
+    QTimer* connectedTimer_ = nullptr;
     QLabel* status_ = nullptr;
     QMenu* popup_ = nullptr;
     QAction* actKick_ = nullptr;
     QAction* actOpenFile_ = nullptr;
+    QAction* actSelectOnMap_ = nullptr;
+    QAction* actOpenComputer_ = nullptr;
+    QAction* actTwoPanel_ = nullptr;
+    QAction* actConsole_ = nullptr;
     QAction* actEverybody_ = nullptr;
     QAction* actKickList_ = nullptr;
     QAction* actNobody_ = nullptr;

@@ -19,18 +19,37 @@ void TWindowNotifyPresenter::ShowMessages(const QString& title, const std::vecto
     Checkpoint("MNU.DMNDoMessageNotify");
     if (closed_)
         return;
-    if (window_)
+    title_ = title;
+    items_ = items;
+    Show([](const TMap*) { return true; }, false);
+}
+
+void TWindowNotifyPresenter::Update(const TMap* currentMap)
+{
+    Checkpoint("MNU.UUpdate");
+    if (closed_ || !window_)
+        return;
+    Show([currentMap](const TMap* map) { return map == currentMap; }, true);
+}
+
+void TWindowNotifyPresenter::Show(const std::function<bool(const TMap*)>& mapShown, bool keepPlace)
+{
+    if (window_) {
+        window_->ItemClicked = {};
+        if (keepPlace)
+            window_->close(); // the new window takes the place this one has now
         delete window_.data();
+    }
     // Looked up by identifiers each time: the device may be gone.
-    const auto stateOf = [](const TMessageItem& item) {
+    const auto stateOf = [mapShown](const TMessageItem& item) {
         const TMap* map = Maps().Find(item.MapId);
-        const TDevice* device = map ? map->Devices.FindById(item.DeviceId) : nullptr;
+        const TDevice* device = map && mapShown(map) ? map->Devices.FindById(item.DeviceId) : nullptr;
         if (!device)
             return TMessageNotificationForm::TDeviceState::Gone;
         return device->Status.Alive ? TMessageNotificationForm::TDeviceState::Up
                                     : TMessageNotificationForm::TDeviceState::Down;
     };
-    window_ = new TMessageNotificationForm(title, items, &config_, stateOf);
+    window_ = new TMessageNotificationForm(title_, items_, &config_, stateOf);
     window_->setAttribute(Qt::WA_DeleteOnClose);
     window_->ItemClicked = [this](const TMessageItem& item) {
         if (!closed_ && OnItemClicked)

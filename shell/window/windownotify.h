@@ -12,6 +12,7 @@ class QWidget;
 
 namespace corvix {
 
+class TMap;
 class TMessageNotificationForm;
 struct TNotificationConfig;
 
@@ -33,6 +34,10 @@ public:
     std::function<void()> OnAnimateTray;
     std::function<void(const TMessageItem&)> OnItemClicked;
 
+    // Rebuilds an open message window from the last batch, in front of the
+    // windows shown since; a device no longer on the shown map turns red.
+    void Update(const TMap* currentMap);
+
     TMessageNotificationForm* MessageWindow() const { return window_; }
     TSoundPlayer& Sound() { return sound_; }
     // The program is closing: the message window goes, nothing new is shown.
@@ -40,7 +45,11 @@ public:
 
 private:
     TNotificationConfig& config_;
+    void Show(const std::function<bool(const TMap*)>& mapShown, bool keepPlace);
+
     QPointer<TMessageNotificationForm> window_;
+    QString title_;
+    std::vector<TMessageItem> items_; // outlives the window, for Update
     TSoundPlayer sound_;
     bool closed_ = false;
 };

@@ -11,15 +11,29 @@
 #include "tests/support/testenv.h"
 
 #include "core/errorlist.h"
+#include "core/ui/helptopic.h"
+#include "map/device.h"
+#include "map/maps.h"
+#include "mapview/hintcontroller.h"
 #include "shell/appcore.h"
 #include "shell/window/mainform.h"
 #include "shell/window/kickcfgform.h"
+#include "shell/window/messagenotify.h"
+#include "shell/window/trayicons.h"
+#include "shell/window/windownotify.h"
 #include "shell/window/sentrelcommands.h"
 #include "shell/window/sentrelform.h"
 #include "shell/window/sentreloptionsform.h"
 #include "watcher/sentrel.h"
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QUrl>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +53,47 @@
 using namespace corvix;
 
 namespace {
+
+// Receives what the program asks the desktop to open.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Urls;
+public Q_SLOTS:
+    void Open(const QUrl& url) { Urls << url; }
+};
+
+// Programs on a private PATH folder that record each start (name and
+// arguments) and print `output`.
+class FakePrograms {
+public:
+    FakePrograms()
+    {
+        QFile::setPermissions(bin_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                               | QFile::ExeOther | QFile::WriteOther);
+        oldPath_ = qgetenv("PATH");
+        qputenv("PATH", bin_.path().toUtf8() + ":" + oldPath_);
+    }
+    ~FakePrograms() { qputenv("PATH", oldPath_); }
+    QString Folder() const { return bin_.path(); }
+    void Install(const QString& name, const QByteArray& output = {})
+    {
+        const QString script = bin_.filePath(name);
+        const QByteArray text = "#!/bin/sh\necho \"$(basename \"$0\") $*\" >> \"" + bin_.filePath("calls").toUtf8()
+                                + "\"\nprintf '%s' '" + output + "'\n";
+        ASSERT_TRUE(test::WriteFile(script, text));
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                          | QFile::ExeOther);
+    }
+    QStringList Calls() const
+    {
+        return QString::fromUtf8(test::ReadFile(bin_.filePath("calls"))).split('\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    QTemporaryDir bin_;
+    QByteArray oldPath_;
+};
 
 class SentrelWindow : public ::testing::Test {
 protected:
@@ -98,6 +153,20 @@ protected:
     {
         clock_.Advance(Sentrel().ErrorState() ? 60000 : 2000);
         EXPECT_TRUE(test::WaitUntil([&] { return !Sentrel().Refreshing(); }));
+    }
+
+    // An smbclient session of root holding a.txt open.
+    std::unique_ptr<test::SmbClient> RootWithFile()
+    {
+        auto root = std::make_unique<test::SmbClient>(server_, "docs", "root");
+        root->Command("open a.txt");
+        EXPECT_TRUE(root->WaitOpen("a.txt"));
+        return root;
+    }
+    static QTreeWidgetItem* Select(TSentrelForm* watcher, QTreeWidgetItem* item)
+    {
+        watcher->CurrentTree()->setCurrentItem(item);
+        return item;
     }
 
     static QStringList Rows(QTreeWidget* tree)
@@ -409,3 +478,161 @@ TEST(SentrelHelper, InstallsWithItsPolkitActionAndRefusesArbitraryKicks)
         EXPECT_EQ(run({"kick", QString::number(QCoreApplication::applicationPid())}), 4);
     }
 }
+
+// A connection leads to the map device of its computer: "Select on the Map"
+// selects it and closes the window, the item's hint is the device's; with no
+// such device the default command says so.
+TEST_F(SentrelWindow, SelectOnTheMapPicksTheComputersDeviceAndShowsItsHint)
+{
+    WriteOptions();
+    auto root = RootWithFile();
+    StartProgram();
+    TMap* map = CurrentMap();
+    ASSERT_NE(map, nullptr);
+    TSentrelForm* watcher = OpenWatcher();
+    ASSERT_NE(watcher, nullptr);
+    QTreeWidgetItem* connection = Select(watcher, watcher->CurrentTree()->topLevelItem(0));
+    ASSERT_NE(connection, nullptr);
+    auto* select = watcher->findChild<QAction*>("actSelectOnMap");
+    ASSERT_TRUE(select->isEnabled());
+
+    // The hint over the connection: the device's, as the map shows it.
+    watcher->CurrentTree()->scrollToItem(connection);
+    const QPoint at = watcher->CurrentTree()->visualItemRect(connection).center();
+    QTest::mouseMove(watcher->CurrentTree()->viewport(), at);
+    QString hint;
+    EXPECT_TRUE(test::WaitUntil([&] {
+        for (auto* hints : watcher->findChildren<THintController*>())
+            if (!hints->Shown().isEmpty())
+                hint = hints->Shown();
+        return !hint.isEmpty();
+    }));
+
+    QPointer<TSentrelForm> window(watcher);
+    select->trigger();
+    std::vector<TDevice*> selected;
+    for (const auto& device : map->Devices)
+        if (device->Selected)
+            selected.push_back(device.get());
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected[0]->Address, "127.0.0.1");
+    EXPECT_EQ(hint, selected[0]->GetHint());
+    EXPECT_EQ(select->statusTip(), selected[0]->GetHintData().Text);
+    EXPECT_TRUE(test::WaitUntil([&] { return !window || !window->isVisible(); }));
+
+    // No device of the computer on the maps: Enter on the connection says so.
+    for (const auto& shown : Maps())
+        for (const auto& device : shown->Devices) {
+            device->Address = "192.0.2.1";
+            device->ExtraAddresses.Clear();
+        }
+    test::ScriptedQuestions ui;
+    watcher = OpenWatcher();
+    ASSERT_NE(watcher, nullptr);
+    connection = Select(watcher, watcher->CurrentTree()->topLevelItem(0));
+    EXPECT_FALSE(watcher->findChild<QAction*>("actSelectOnMap")->isEnabled());
+    Q_EMIT watcher->CurrentTree()->itemActivated(connection, 0);
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_TRUE(ui.Messages[0].contains("Device not found")) << ui.Messages[0].toStdString();
+}
+
+// The connected time of the selected item on the current tab counts on by
+// itself every second; the former tab has none.
+TEST_F(SentrelWindow, ConnectedTimeCountsOnEverySecond)
+{
+    WriteOptions();
+    auto root = RootWithFile();
+    StartProgram();
+    TSentrelForm* watcher = OpenWatcher();
+    ASSERT_NE(watcher, nullptr);
+    Select(watcher, watcher->CurrentTree()->topLevelItem(0)->child(0)->child(0));
+    const QString first = watcher->ConnectedText();
+    EXPECT_TRUE(first.startsWith("Connected: ")) << first.toStdString();
+    EXPECT_TRUE(test::WaitUntil([&] { return watcher->ConnectedText() != first; }, 2500));
+    EXPECT_TRUE(watcher->ConnectedText().startsWith("Connected: "));
+    watcher->Tabs()->setCurrentIndex(1);
+    watcher->FormerTree()->setCurrentItem(watcher->FormerTree()->topLevelItem(0));
+    EXPECT_EQ(watcher->ConnectedText(), "");
+}
+
+// The computer's shares open in the file manager and the desktop's browser
+// by its address; the Help menu opens the watcher's own topics.
+TEST_F(SentrelWindow, ComputerCommandsAndHelpOpenTheirTargets)
+{
+    WriteOptions();
+    FakePrograms bin;
+    bin.Install("doublecmd");
+    auto root = RootWithFile();
+    StartProgram();
+    TSentrelForm* watcher = OpenWatcher();
+    ASSERT_NE(watcher, nullptr);
+    QStringList opened;
+    watcher->SetFolderOpener([&](const QString& target) { opened << target; });
+    Select(watcher, watcher->CurrentTree()->topLevelItem(0)->child(0));
+    auto* twoPanel = watcher->findChild<QAction*>("actOpenInTotalCmd");
+    auto* popup = watcher->findChild<QMenu*>("pmConnections");
+    EXPECT_TRUE(popup->actions().contains(twoPanel));
+    EXPECT_TRUE(twoPanel->isVisible());
+    EXPECT_FALSE(watcher->findChild<QAction*>("actOpenInFAR")->isVisible()); // mc is not installed
+    twoPanel->trigger();
+    EXPECT_TRUE(test::WaitUntil([&] { return !bin.Calls().isEmpty(); }));
+    EXPECT_EQ(bin.Calls().value(0), "doublecmd --client -T smb://127.0.0.1/");
+    watcher->findChild<QAction*>("actOpenComputer")->trigger();
+    EXPECT_EQ(opened, QStringList{"smb://127.0.0.1/"});
+
+    for (const char* page : {"Help/Connections.htm", "Help/FAQConnections.htm"})
+        test::WriteHomeFile(page, test::ReadFile(test::BuiltProgramDir() + "/" + page));
+    UrlRecorder urls;
+    QDesktopServices::setUrlHandler("file", &urls, "Open");
+    watcher->findChild<QAction*>("actHelp")->trigger();
+    watcher->findChild<QAction*>("actFAQ")->trigger();
+    QDesktopServices::unsetUrlHandler("file");
+    EXPECT_EQ(urls.Urls, (QList<QUrl>{HelpPageUrl("Connections"), HelpPageUrl("FAQConnections")}));
+}
+
+// The tray tells of the watcher: its hint counts the connections and names
+// the latest, its picture shows open files, its menu opens the watcher.
+TEST_F(SentrelWindow, TrayShowsConnectionsAndOffersTheWatcher)
+{
+    WriteOptions();
+    auto root = RootWithFile();
+    StartProgram();
+    QSystemTrayIcon* tray = form_->TrayIcon();
+    ASSERT_NE(tray, nullptr);
+    EXPECT_FALSE(tray->toolTip().contains("Connections"));
+    Tick();
+    EXPECT_TRUE(tray->toolTip().endsWith("\nConnections: 1; 127.0.0.1 (root)")) << tray->toolTip().toStdString();
+    const auto image = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+    QList<QImage> files{image(TrayIcons::Main(2))};
+    for (const QIcon& frame : TrayIcons::PingFrames(2))
+        files << image(frame);
+    EXPECT_TRUE(files.contains(image(tray->icon())));
+    EXPECT_TRUE(tray->contextMenu()->actions().contains(form_->findChild<QAction*>("actSentrel")));
+}
+
+// An open message window is built anew in front of the watcher window when
+// that comes up, with the same items at the same place.
+TEST_F(SentrelWindow, MessageWindowComesBackInFrontOfTheWatcher)
+{
+    WriteOptions();
+    StartProgram();
+    TMap* map = CurrentMap();
+    ASSERT_NE(map, nullptr);
+    TWindowNotifyPresenter* presenter = form_->NotifyPresenter();
+    ASSERT_NE(presenter, nullptr);
+    presenter->ShowMessages("Events", {{"wakes up", map->MapId, map->Devices[0]->Id}});
+    QPointer<TMessageNotificationForm> before(presenter->MessageWindow());
+    ASSERT_NE(before, nullptr);
+    before->move(before->pos() - QPoint(30, 30));
+    const QPoint corner = before->frameGeometry().bottomRight();
+    ASSERT_NE(OpenWatcher(), nullptr);
+    TMessageNotificationForm* after = presenter->MessageWindow();
+    ASSERT_NE(after, nullptr);
+    EXPECT_TRUE(before.isNull());
+    EXPECT_EQ(after->windowTitle(), "Events");
+    ASSERT_EQ(after->Labels().size(), 1u);
+    EXPECT_EQ(after->Labels()[0]->text(), "wakes up");
+    EXPECT_EQ(after->frameGeometry().bottomRight(), corner);
+}
+
+#include "sentrel_test.moc"
