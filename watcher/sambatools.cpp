@@ -32,9 +32,24 @@ QString NotInstalled()
 
 } // namespace
 
+namespace {
+
+QString HelperFolder()
+{
+    const QString folder = qEnvironmentVariable("CORVIX_WATCHER_HELPER_DIR");
+    return folder.isEmpty() ? QStringLiteral("/usr/local/libexec") : folder;
+}
+
+} // namespace
+
 QString WatcherHelperPath()
 {
-    return QStringLiteral("/usr/local/libexec/corvix-watcher-helper");
+    return HelperFolder() + QStringLiteral("/corvix-watcher-helper");
+}
+
+QString WatcherStatusHelperPath()
+{
+    return HelperFolder() + QStringLiteral("/corvix-watcher-status");
 }
 
 QString FindSambaTool(const QString& name)
@@ -53,6 +68,12 @@ TSambaTools::~TSambaTools() = default;
 bool TSambaTools::Direct() const
 {
     return geteuid() == 0;
+}
+
+bool TSambaTools::ReadsQuietly() const
+{
+    return Direct()
+           || (QFileInfo(WatcherStatusHelperPath()).isExecutable() && !FindSambaTool(QStringLiteral("pkexec")).isEmpty());
 }
 
 void TSambaTools::Run(const QString& program, const QStringList& args, TRunDone done)
@@ -120,7 +141,10 @@ void TSambaTools::Read(std::function<void(TSambaReading)> done)
         args << QStringLiteral("--json");
     } else {
         const QString pkexec = FindSambaTool(QStringLiteral("pkexec"));
-        if (!QFileInfo(WatcherHelperPath()).isExecutable() || pkexec.isEmpty()) {
+        // The status helper reads without a password; the full helper asks for one.
+        const QString helper = QFileInfo(WatcherStatusHelperPath()).isExecutable() ? WatcherStatusHelperPath()
+                                                                                    : WatcherHelperPath();
+        if (!QFileInfo(helper).isExecutable() || pkexec.isEmpty()) {
             done({false,
                   QStringLiteral("Reading the Samba status needs administrator rights: install the watcher helper "
                                  "(sudo Corvix /install-watcher-helper, see the README)"),
@@ -129,7 +153,7 @@ void TSambaTools::Read(std::function<void(TSambaReading)> done)
             return;
         }
         program = pkexec;
-        args << WatcherHelperPath() << QStringLiteral("status");
+        args << helper << QStringLiteral("status");
     }
     QPointer<TSambaTools> self(this);
     Run(program, args, [self, done](int code, QByteArray out, QString error) {

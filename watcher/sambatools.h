@@ -29,11 +29,19 @@ public:
     // Disconnects the client that smbd process serves; done gets the error
     // text (empty on success).
     virtual void Kick(qint64 pid, std::function<void(QString)> done) = 0;
+    // Whether reading, and disconnecting, can never bring up a password
+    // prompt (the background refresh does only what is quiet).
+    virtual bool ReadsQuietly() const { return true; }
+    virtual bool KicksQuietly() const { return true; }
 };
 
-// The fixed helper through which a program that is not root reads the status
-// and disconnects clients (installed by "Corvix /install-watcher-helper").
+// The fixed helpers through which a program that is not root reaches Samba
+// (installed by "Corvix /install-watcher-helper" into /usr/local/libexec, or
+// the folder $CORVIX_WATCHER_HELPER_DIR names): the helper reads the status
+// and disconnects clients after an administrator's password; its copy the
+// status helper only reads, without a password for the user at the computer.
 QString WatcherHelperPath();
+QString WatcherStatusHelperPath();
 
 // Samba's own tools, run as separate processes from argument lists (never a
 // shell), without waiting: smbstatus for the status, testparm for the share
@@ -50,6 +58,8 @@ public:
 
     void Read(std::function<void(TSambaReading)> done) override;
     void Kick(qint64 pid, std::function<void(QString)> done) override;
+    bool ReadsQuietly() const override;
+    bool KicksQuietly() const override { return Direct(); }
 
     // Runs a program with arguments; done gets the exit code (-1 when it did
     // not start or run to its end), standard output and an error text.

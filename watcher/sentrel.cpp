@@ -41,7 +41,11 @@ TSentrel::TSentrel(IClock& clock, std::unique_ptr<ISambaSource> source, QObject*
     running_ = [] { return RunningProgramNames(); };
     timer_ = clock_.CreateTimer(IClock::TimerKind::SingleShot, [this] {
         Checkpoint("SU.TS.SentrelTimerTimer");
-        Refresh();
+        // Unattended, a read that may ask for a password waits for the window.
+        if (attended_ || source_->ReadsQuietly())
+            Refresh();
+        else
+            Arm();
     });
 }
 
@@ -153,6 +157,9 @@ bool TSentrel::Check(const TSambaReading& reading)
 void TSentrel::KickPass(const TSmbStatus& status)
 {
     if (options_.KickStatus == TKickStatus::Nobody)
+        return;
+    // A kick that may ask for a password is made only while the window is open.
+    if (!attended_ && !source_->KicksQuietly())
         return;
     const bool byApp = options_.KickAllWhileExecutedApp && running_ && ApplicationRuns(options_.AppList, running_());
     for (const TSmbSession& session : status.Sessions) {

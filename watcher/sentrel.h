@@ -47,6 +47,10 @@ public:
 
     // Starts a refresh now unless one is under way.
     void Refresh();
+    // The window is open: someone is there to answer a password prompt.
+    // Without that the timer's refresh does only what is quiet (no reading
+    // or kicking that would need a password).
+    void SetAttended(bool on) { attended_ = on; }
     bool Refreshing() const { return refreshing_; }
     // Disconnects the client of that connection now, then refreshes.
     void Kick(const TWatchConnection& connection);
@@ -93,6 +97,7 @@ private:
     bool released_ = false;
     bool error_ = false;
     bool showErrors_ = false;
+    bool attended_ = false;
     QString lastError_;
     QString notifyTitle_;
     QString notifyText_;

@@ -4,7 +4,8 @@
 // disconnects the client that smbd process serves - only when smbstatus
 // lists that process as serving a session right now.  Samba's own
 // configuration is used; the tools are taken from fixed folders, never from
-// the caller's PATH.
+// the caller's PATH.  Installed as "corvix-watcher-status" (the copy polkit
+// lets the user at the computer run without a password) it only reads.
 
 #include "watcher/sambastatus.h"
 
@@ -43,6 +44,19 @@ bool ParsePid(const char* text, qint64& pid)
     return pid > 1;
 }
 
+// Whether this copy is the read-only one: told by the file the kernel ran,
+// not by anything the caller passes.
+bool StatusOnly()
+{
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return true; // unsure: the safe side
+    path[n] = '\0';
+    const char* name = std::strrchr(path, '/');
+    return std::strcmp(name ? name + 1 : path, "corvix-watcher-status") == 0;
+}
+
 int Usage()
 {
     std::fprintf(stderr, "usage: corvix-watcher-helper status | kick <pid>\n");
@@ -67,6 +81,8 @@ int main(int argc, char* argv[])
         std::perror("smbstatus");
         return 3;
     }
+    if (StatusOnly())
+        return Usage();
     qint64 pid = 0;
     if (argc != 3 || std::strcmp(argv[1], "kick") != 0 || !ParsePid(argv[2], pid))
         return Usage();

@@ -215,6 +215,7 @@ TSentrelForm::TSentrelForm(TSentrel* sentrel, QWidget* parent) : QDialog(parent)
     if (sentrel_) {
         connect(sentrel_, &TSentrel::Refreshed, this, &TSentrelForm::ShowLists);
         sentrel_->SetShowErrors(true);
+        sentrel_->SetAttended(true);
         if (sentrel_->Options().Remote && !sentrel_->Options().RemoteComputer.isEmpty())
             setWindowTitle(Caption + QStringLiteral(" [") + sentrel_->Options().RemoteComputer + u']');
     }
@@ -224,8 +225,10 @@ TSentrelForm::TSentrelForm(TSentrel* sentrel, QWidget* parent) : QDialog(parent)
 
 TSentrelForm::~TSentrelForm()
 {
-    if (sentrel_)
+    if (sentrel_) {
         sentrel_->SetShowErrors(false);
+        sentrel_->SetAttended(false);
+    }
 }
 
 QAction* TSentrelForm::AddAction(QMenu* menu, const char* name, const QString& text, const QKeySequence& key)

@@ -50,6 +50,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace corvix;
 
 namespace {
@@ -91,7 +93,7 @@ public:
     }
 
 private:
-    QTemporaryDir bin_;
+    QTemporaryDir bin_{"/tmp/corvix-fake-XXXXXX"}; // reachable by other users too
     QByteArray oldPath_;
 };
 
@@ -461,10 +463,16 @@ TEST(SentrelHelper, InstallsWithItsPolkitActionAndRefusesArbitraryKicks)
     const QByteArray policy = test::ReadFile(dest.path() + "/usr/share/polkit-1/actions/org.corvalis.corvix.watcher.policy");
     EXPECT_TRUE(policy.contains("exec.path\">/usr/local/libexec/corvix-watcher-helper<"));
     EXPECT_TRUE(policy.contains("<allow_active>auth_admin_keep</allow_active>"));
+    // Its read-only copy, which the user at the computer runs without a password.
+    const QString statusHelper = dest.path() + "/usr/local/libexec/corvix-watcher-status";
+    EXPECT_TRUE(QFileInfo(statusHelper).isExecutable());
+    EXPECT_TRUE(policy.contains("<allow_active>yes</allow_active>\n    </defaults>\n"
+                                "    <annotate key=\"org.freedesktop.policykit.exec.path\">/usr/local/libexec/corvix-watcher-status<"))
+        << policy.toStdString();
 
-    const auto run = [&](const QStringList& args) {
+    const auto run = [&](const QStringList& args, const QString& program = {}) {
         QProcess p;
-        p.start(helper, args);
+        p.start(program.isEmpty() ? helper : program, args);
         p.waitForFinished(20000);
         return p.exitCode();
     };
@@ -476,6 +484,8 @@ TEST(SentrelHelper, InstallsWithItsPolkitActionAndRefusesArbitraryKicks)
     if (test::IsRoot()) {
         // Not an smbd process serving a client.
         EXPECT_EQ(run({"kick", QString::number(QCoreApplication::applicationPid())}), 4);
+        // The read-only copy refuses every kick before looking.
+        EXPECT_EQ(run({"kick", QString::number(QCoreApplication::applicationPid())}, statusHelper), 2);
     }
 }
 
@@ -633,6 +643,52 @@ TEST_F(SentrelWindow, MessageWindowComesBackInFrontOfTheWatcher)
     ASSERT_EQ(after->Labels().size(), 1u);
     EXPECT_EQ(after->Labels()[0]->text(), "wakes up");
     EXPECT_EQ(after->frameGeometry().bottomRight(), corner);
+}
+
+// A desktop user's program (not root) reaches Samba through pkexec.  While
+// the watcher window is closed the timer's refresh never brings up a
+// password prompt: it reads only through the password-free status helper
+// and leaves kicks, which need a password, for while the window is open.
+TEST_F(SentrelWindow, BackgroundRefreshOfAUserNeverAsksForAPassword)
+{
+    WriteOptions("KickStatus=2\n");
+    auto root = RootWithFile();
+    FakePrograms bin;
+    bin.Install("pkexec", server_.Status());
+    bin.Install("corvix-watcher-helper");
+    qputenv("CORVIX_WATCHER_HELPER_DIR", bin.Folder().toUtf8());
+    StartProgram();
+    const QString helper = bin.Folder() + "/corvix-watcher-helper";
+    // The effective user of the program becomes "nobody" for a while.
+    struct TAsUser {
+        TAsUser() { EXPECT_TRUE(::setegid(65534) == 0 && ::seteuid(65534) == 0); }
+        ~TAsUser() { EXPECT_TRUE(::seteuid(0) == 0 && ::setegid(0) == 0); }
+    };
+    {
+        // Only the helper that asks for a password: nothing is read.
+        TAsUser asUser;
+        Tick();
+        Tick();
+        EXPECT_EQ(bin.Calls(), QStringList());
+    }
+    bin.Install("corvix-watcher-status");
+    {
+        // The status helper reads quietly; everybody is to be kicked, but
+        // not without the window.
+        TAsUser asUser;
+        Tick();
+        EXPECT_EQ(bin.Calls(), QStringList{"pkexec " + bin.Folder() + "/corvix-watcher-status status"});
+        EXPECT_EQ(Sentrel().Current().size(), 1u);
+
+        // With the window open the kick rules act, through the full helper.
+        ASSERT_NE(OpenWatcher(), nullptr);
+        EXPECT_TRUE(test::WaitUntil([&] { return bin.Calls().size() == 3; }));
+        EXPECT_TRUE(bin.Calls().value(2).startsWith("pkexec " + helper + " kick ")) << bin.Calls().join("|").toStdString();
+        form_->findChild<TSentrelForm*>("SentrelForm")->close();
+        QCoreApplication::processEvents();
+    }
+    StopProgram();
+    qunsetenv("CORVIX_WATCHER_HELPER_DIR");
 }
 
 #include "sentrel_test.moc"
