@@ -553,6 +553,10 @@ void TTamrixMainForm::CreateMenus()
          [this] {
              if (NotifyPresenter())
                  NotifyPresenter()->Update(CurrentMap());
+         },
+         [this] {
+             if (!NotReady())
+                 MinimizeMainForm();
          }});
     sentrel_->AddMenu(*menuBar());
     AddHelpMenu(*this);

@@ -137,6 +137,15 @@ TSentrelForm* TSentrelCommands::ShowSentrel()
         form_->setWindowFlag(Qt::Window);
         connect(form_, &TSentrelForm::OptionsRequested, this, &TSentrelCommands::ShowOptions);
         form_->SetMapHooks(hooks_.Map);
+        form_->RestoreViewState(viewState_);
+        connect(form_, &QDialog::finished, this, [this] {
+            if (form_)
+                viewState_ = form_->ViewState();
+        });
+        connect(form_, &TSentrelForm::Minimized, this, [this] {
+            if (hooks_.Minimize)
+                hooks_.Minimize();
+        });
     } else {
         sentrel_->SetShowErrors(true);
     }

@@ -44,6 +44,8 @@ public:
         std::function<void()> Refreshed;
         // The watcher window came up (an open message window follows it to the front).
         std::function<void()> Shown;
+        // The watcher window was minimised: the program goes to the tray.
+        std::function<void()> Minimize;
     };
     TSentrelCommands(QWidget& mainWindow, IClock& clock, THooks hooks);
     ~TSentrelCommands() override;
@@ -85,6 +87,7 @@ private:
     QPointer<TSentrelOptionsForm> options_;
     TGlobalHotKeys* hotKeys_ = nullptr; // owned as a child
     std::unique_ptr<TServiceOptionsHost> serviceHost_;
+    TSentrelViewState viewState_;
 };
 
 } // namespace corvix

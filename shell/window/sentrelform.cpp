@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDateTime>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QHostInfo>
@@ -325,6 +326,51 @@ QString TSentrelForm::InformationText() const
 QString TSentrelForm::ConnectedText() const
 {
     return connected_->text();
+}
+
+TSentrelViewState TSentrelForm::ViewState() const
+{
+    TSentrelViewState state;
+    state.Geometry = geometry();
+    state.Tab = tabs_->currentIndex();
+    for (int i = 0; i < 2; ++i) {
+        const QTreeWidget* tree = i == 0 ? tvCurrent_ : tvFormer_;
+        if (const QTreeWidgetItem* item = tree->currentItem())
+            state.Selected[i] = item->data(0, RoleKey).toString();
+    }
+    return state;
+}
+
+void TSentrelForm::RestoreViewState(const TSentrelViewState& state)
+{
+    if (state.Geometry.isValid())
+        setGeometry(state.Geometry);
+    tabs_->setCurrentIndex(state.Tab);
+    for (int i = 0; i < 2; ++i) {
+        QTreeWidget* tree = i == 0 ? tvCurrent_ : tvFormer_;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->data(0, RoleKey).toString() == state.Selected[i]) {
+                tree->setCurrentItem(*it);
+                break;
+            }
+    }
+    UpdatePanel();
+}
+
+void TSentrelForm::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        // Closed once the state change is over.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                Checkpoint("SF.TSF.FormMinimize");
+                close();
+                Q_EMIT Minimized();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void TSentrelForm::SetMapHooks(TSentrelMapHooks hooks)

@@ -4,6 +4,7 @@
 #include "watcher/sentrel.h"
 
 #include <QDialog>
+#include <QRect>
 
 #include <functional>
 
@@ -28,6 +29,14 @@ struct TSentrelMapHooks {
     std::function<void(TDevice&)> SelectDevice;
 };
 
+// What the watcher window keeps between its openings: its place, the tab
+// and the selected item of each tree (by its key).
+struct TSentrelViewState {
+    QRect Geometry;
+    int Tab = 0;
+    QString Selected[2];
+};
+
 // The watcher window ("Brannoch"): the current connections and the former
 // ones as trees (connection, its shares, their open files), the information
 // panel of the selected item, the status line with the counts and the
@@ -45,6 +54,8 @@ public:
     void SetFolderOpener(TOpener open) { openFolder_ = std::move(open); }
     void SetReportOpener(TOpener open) { openReport_ = std::move(open); }
     void SetMapHooks(TSentrelMapHooks hooks);
+    TSentrelViewState ViewState() const;
+    void RestoreViewState(const TSentrelViewState& state);
 
     QTreeWidget* CurrentTree() const { return tvCurrent_; }
     QTreeWidget* FormerTree() const { return tvFormer_; }
@@ -77,6 +88,11 @@ public:
 
 Q_SIGNALS:
     void OptionsRequested();
+    // The window was minimised: it closes, and the program goes to the tray.
+    void Minimized();
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     QTreeWidget* ActiveTree() const;

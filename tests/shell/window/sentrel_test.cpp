@@ -645,6 +645,40 @@ TEST_F(SentrelWindow, MessageWindowComesBackInFrontOfTheWatcher)
     EXPECT_EQ(after->frameGeometry().bottomRight(), corner);
 }
 
+// Opened again, the window comes back where it was, on the same tab, with the
+// same items selected; minimising it closes it and sends the program down.
+TEST_F(SentrelWindow, ReopenedWindowKeepsItsPlaceAndSelectionAndMinimisingSendsTheProgramDown)
+{
+    WriteOptions();
+    auto root = RootWithFile();
+    StartProgram();
+    TSentrelForm* watcher = OpenWatcher();
+    ASSERT_NE(watcher, nullptr);
+    const QString file = Select(watcher, watcher->CurrentTree()->topLevelItem(0)->child(0)->child(0))->text(0);
+    watcher->Tabs()->setCurrentIndex(1);
+    watcher->FormerTree()->setCurrentItem(watcher->FormerTree()->topLevelItem(0)->child(0));
+    const QRect place(120, 110, 700, 480);
+    watcher->setGeometry(place);
+    const QRect shown = watcher->geometry();
+    watcher->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(form_->findChild<TSentrelForm*>("SentrelForm"), nullptr);
+
+    watcher = OpenWatcher();
+    ASSERT_NE(watcher, nullptr);
+    EXPECT_EQ(watcher->geometry(), shown);
+    EXPECT_EQ(watcher->Tabs()->currentIndex(), 1);
+    ASSERT_NE(watcher->CurrentTree()->currentItem(), nullptr);
+    EXPECT_EQ(watcher->CurrentTree()->currentItem()->text(0), file);
+    EXPECT_EQ(watcher->FormerTree()->currentItem(), watcher->FormerTree()->topLevelItem(0)->child(0));
+    EXPECT_TRUE(watcher->InformationText().contains("Share")); // the panel follows the selection
+
+    form_->show();
+    watcher->showMinimized();
+    EXPECT_TRUE(test::WaitUntil([&] { return !form_->findChild<TSentrelForm*>("SentrelForm"); }));
+    EXPECT_TRUE(form_->isMinimized() || form_->isHidden());
+}
+
 // A desktop user's program (not root) reaches Samba through pkexec.  While
 // the watcher window is closed the timer's refresh never brings up a
 // password prompt: it reads only through the password-free status helper
