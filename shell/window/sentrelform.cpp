@@ -353,6 +353,9 @@ void TSentrelForm::RestoreViewState(const TSentrelViewState& state)
                 tree->setCurrentItem(*it);
                 break;
             }
+        // Nothing remembered: the first connection, so that the panel tells something.
+        if (!tree->currentItem() && tree->topLevelItemCount() > 0)
+            tree->setCurrentItem(tree->topLevelItem(0));
     }
     UpdatePanel();
 }
