@@ -95,7 +95,16 @@ void TAddressCache::Add(const QString& name, std::uint32_t address)
         return;
     const QString key = name.toCaseFolded();
     if (!names_.contains(key))
-        names_.insert(key, address);
+        names_.insert(key, IPv4ToText(address));
+}
+
+void TAddressCache::Add(const QString& name, const THostEntry& entry)
+{
+    if (!initialized_)
+        return;
+    const QString key = name.toCaseFolded();
+    if (!names_.contains(key))
+        names_.insert(key, entry.AddressText());
 }
 
 QString TAddressCache::Get(const QString& text) const
@@ -103,7 +112,7 @@ QString TAddressCache::Get(const QString& text) const
     if (const auto number = ParseIPv4(text))
         return IPv4ToText(*number);
     const auto it = names_.constFind(text.toCaseFolded());
-    return it == names_.constEnd() ? text : IPv4ToText(*it);
+    return it == names_.constEnd() ? text : *it;
 }
 
 void TAddressCache::ClearCache()
@@ -129,28 +138,30 @@ QString TAddressCache::DifferedGet(const QString& text)
 
     const quint64 generation = generation_;
     auto ticket = LookupPool().LookupHost(
-        text, [mailbox = mailbox_, generation, text](const std::optional<THostEntry>& entry) {
-            mailbox->Post([generation, text, found = entry.has_value(),
-                           address = entry ? entry->Address : kNoAddress] {
-                AddressCache().OnDeferredResult(generation, text, found, address);
+        text,
+        [mailbox = mailbox_, generation, text](const std::optional<THostEntry>& entry) {
+            mailbox->Post([generation, text, address = entry ? entry->AddressText() : QString()] {
+                AddressCache().OnDeferredResult(generation, text, address);
             });
-        });
+        },
+        {}, TLookupFamilies::IPv4ThenIPv6);
     if (ticket) // else the lookup queue is full: a later call tries again
         pending_.insert(key, std::move(ticket));
     return {};
 }
 
-void TAddressCache::OnDeferredResult(quint64 generation, const QString& name, bool found,
-                                     std::uint32_t address)
+void TAddressCache::OnDeferredResult(quint64 generation, const QString& name, const QString& address)
 {
     const QString key = name.toCaseFolded();
     if (closing_ || generation != generation_ || !pending_.contains(key))
         return;
     pending_.remove(key); // with its ticket
-    if (found)
-        Add(name, address);
-    else
+    if (!address.isEmpty()) {
+        if (!names_.contains(key))
+            names_.insert(key, address);
+    } else {
         unknown_.insert(key);
+    }
     if (hook_ && hookOwner_)
         hook_();
 }
@@ -195,10 +206,10 @@ void TAddressCache::PostAdd(const QString& name, std::uint32_t address)
     mailbox_->Post([name, address] { AddressCache().Add(name, address); });
 }
 
-std::function<void(const QString&, std::uint32_t)> TAddressCache::Poster() const
+std::function<void(const QString&, const THostEntry&)> TAddressCache::Poster() const
 {
-    return [mailbox = mailbox_](const QString& name, std::uint32_t address) {
-        mailbox->Post([name, address] { AddressCache().Add(name, address); });
+    return [mailbox = mailbox_](const QString& name, const THostEntry& entry) {
+        mailbox->Post([name, entry] { AddressCache().Add(name, entry); });
     };
 }
 

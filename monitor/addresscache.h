@@ -1,5 +1,7 @@
 #pragma once
 
+#include "monitor/addresscachelookup.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -14,7 +16,8 @@
 
 namespace corvix {
 
-// The process-wide cache of host names resolved to IPv4 addresses, the
+// The process-wide cache of host names resolved to addresses (IPv4, or IPv6
+// for a name that has no IPv4 address), the
 // local host's name and address, and the deferred lookups that windows use
 // because they must never block.  Main thread only; workers hand their
 // fresh results in through PostAdd.
@@ -34,12 +37,13 @@ public:
 
     // Stores a pair unless the name (in any letter case) is cached already.
     void Add(const QString& name, std::uint32_t address);
-    // A numeric address in its dotted form; a cached name as its dotted
-    // address; anything else unchanged.
+    void Add(const QString& name, const THostEntry& entry);
+    // A numeric address in its dotted form; a cached name as its address
+    // (dotted, or an IPv6 text); anything else unchanged.
     QString Get(const QString& text) const;
     // "&Clear Cache": empties the cached names (pending and unknown stay).
     void ClearCache();
-    // Never blocks: the dotted address when known, "" while it is looked up
+    // Never blocks: the address when known, "" while it is looked up
     // (or before Init), "Unknown" once the lookup failed.
     QString DifferedGet(const QString& text);
     // Whether two address texts denote the same host; the local host under
@@ -64,18 +68,17 @@ public:
     void PostAdd(const QString& name, std::uint32_t address);
     // The same as a call that any thread may keep and make later, even after
     // the cache is gone (then it does nothing).
-    std::function<void(const QString&, std::uint32_t)> Poster() const;
+    std::function<void(const QString&, const THostEntry&)> Poster() const;
 
     struct TMailbox; // the way from lookup threads back to the main thread
 
 private:
-    void OnDeferredResult(quint64 generation, const QString& name, bool found,
-                          std::uint32_t address);
+    void OnDeferredResult(quint64 generation, const QString& name, const QString& address);
 
     bool initialized_ = false;
     bool closing_ = false;
     quint64 generation_ = 0;
-    QHash<QString, std::uint32_t> names_; // case-folded name -> address
+    QHash<QString, QString> names_; // case-folded name -> address text
     QHash<QString, std::shared_ptr<void>> pending_; // case-folded name -> its lookup's ticket
     QSet<QString> unknown_;
     QString localHostName_;

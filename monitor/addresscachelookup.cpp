@@ -38,23 +38,67 @@ QString IPv4ToText(std::uint32_t address)
     return QString::fromLatin1(text);
 }
 
-std::optional<THostEntry> LookupHost(const QString& name)
+QString IPv6ToText(const in6_addr& address)
+{
+    char text[INET6_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET6, &address, text, sizeof text);
+    return QString::fromLatin1(text);
+}
+
+QString THostEntry::AddressText() const
+{
+    return Address6 && Address == kNoAddress ? IPv6ToText(*Address6) : IPv4ToText(Address);
+}
+
+namespace {
+
+using AddrInfoList = std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)>;
+
+// getaddrinfo for one address family; the error code when it fails.
+int GetAddresses(const QByteArray& host, int family, AddrInfoList& list)
+{
+    addrinfo hints{};
+    hints.ai_family = family;
+    hints.ai_socktype = SOCK_STREAM; // one entry per address
+    hints.ai_flags = AI_CANONNAME;
+    addrinfo* found = nullptr;
+    const int error = ::getaddrinfo(host.constData(), nullptr, &hints, &found);
+    list.reset(error == 0 ? found : nullptr);
+    return error == 0 && !found ? EAI_NONAME : error;
+}
+
+// Whether the resolver's answer means that the name has no address of the
+// family asked for, as opposed to an answer that did not come.
+bool DefinitelyNoAddress(int error)
+{
+    return error == EAI_NONAME || error == EAI_NODATA || error == EAI_ADDRFAMILY;
+}
+
+} // namespace
+
+std::optional<THostEntry> LookupHost(const QString& name, TLookupFamilies families)
 {
     const QByteArray host = name.toUtf8();
     if (host.isEmpty() || host.contains('\0'))
         return std::nullopt;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM; // one entry per address
-    hints.ai_flags = AI_CANONNAME;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(host.constData(), nullptr, &hints, &found) != 0 || !found)
-        return std::nullopt;
-    const std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> owner(found, &::freeaddrinfo);
+    AddrInfoList list(nullptr, &::freeaddrinfo);
+    const int error = GetAddresses(host, AF_INET, list);
     THostEntry entry;
-    entry.Address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
-    entry.OfficialName =
-        found->ai_canonname ? QString::fromUtf8(found->ai_canonname) : name;
+    if (error == 0) {
+        entry.Address = reinterpret_cast<const sockaddr_in*>(list->ai_addr)->sin_addr.s_addr;
+    } else {
+        if (families != TLookupFamilies::IPv4ThenIPv6 || !DefinitelyNoAddress(error) ||
+            GetAddresses(host, AF_INET6, list) != 0)
+            return std::nullopt;
+        for (const addrinfo* item = list.get(); item && !entry.Address6; item = item->ai_next) {
+            const in6_addr& address = reinterpret_cast<const sockaddr_in6*>(item->ai_addr)->sin6_addr;
+            if (item->ai_family == AF_INET6 && !IN6_IS_ADDR_V4MAPPED(&address))
+                entry.Address6 = address;
+        }
+        if (!entry.Address6)
+            return std::nullopt;
+    }
+    entry.OfficialName = list->ai_canonname ? QString::fromUtf8(list->ai_canonname) : name;
     return entry;
 }
 

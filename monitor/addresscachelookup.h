@@ -22,14 +22,30 @@ inline constexpr std::uint32_t kNoAddress = 0xFFFFFFFFu; // INADDR_NONE
 std::optional<std::uint32_t> ParseIPv4(const QString& text);
 // Dotted text of an address in network order.
 QString IPv4ToText(std::uint32_t address);
+// The usual text of an IPv6 address ("fd00::1").
+QString IPv6ToText(const in6_addr& address);
 
-// The first IPv4 address of a host name and the name the resolver calls it.
+// The first IPv4 address of a host name and the name the resolver calls it;
+// for a name that has only IPv6 addresses (when they were asked for), the
+// first of those instead, and Address stays kNoAddress.
 struct THostEntry {
     std::uint32_t Address = kNoAddress;
+    std::optional<in6_addr> Address6;
     QString OfficialName;
+
+    // The address as text: dotted IPv4, else the IPv6 form.
+    QString AddressText() const;
 };
+
+// Which addresses a lookup gives.  IPv4ThenIPv6 asks for the IPv6 addresses
+// of a name only when the resolver said for certain that it has no IPv4
+// address; after a time-out or a failing name server it asks nothing more,
+// so a silent name server costs one time-out per lookup, not two.
+enum class TLookupFamilies { IPv4, IPv4ThenIPv6 };
+
 // Blocking name lookup on the calling thread (getaddrinfo, thread-safe).
-std::optional<THostEntry> LookupHost(const QString& name);
+std::optional<THostEntry> LookupHost(const QString& name,
+                                     TLookupFamilies families = TLookupFamilies::IPv4);
 // Blocking reverse lookup of an address; empty when it has no name.
 QString LookupName(std::uint32_t address);
 

@@ -24,7 +24,8 @@ struct THostWaiter {
 struct TTask {
     std::function<void()> job;           // plain work
     QString name;                        // a host lookup when job is empty
-    QString key;                         // name folded: shared lookups
+    QString key;                         // name folded (and families): shared lookups
+    TLookupFamilies families = TLookupFamilies::IPv4;
     TLookupPool::Remember remember;
     bool owned = false;                  // false: runs for nobody in particular
     std::vector<std::weak_ptr<void>> owners;
@@ -75,7 +76,7 @@ constexpr auto kIdleLifetime = std::chrono::seconds(30);
 
 void RunHostLookup(TLookupPool::State& state, const std::shared_ptr<TTask>& task)
 {
-    const auto entry = LookupHost(task->name);
+    const auto entry = LookupHost(task->name, task->families);
     std::vector<std::shared_ptr<void>> waiting;
     TLookupPool::Remember remember;
     {
@@ -92,7 +93,7 @@ void RunHostLookup(TLookupPool::State& state, const std::shared_ptr<TTask>& task
     for (const auto& waiter : waiting)
         static_cast<THostWaiter*>(waiter.get())->done(entry);
     if (remember && entry)
-        remember(task->name, entry->Address);
+        remember(task->name, *entry);
 }
 
 void RunWorker(std::shared_ptr<TLookupPool::State> state)
@@ -151,10 +152,13 @@ TLookupPool::~TLookupPool()
     state_->wake.notify_all();
 }
 
-TLookupPool::Ticket TLookupPool::LookupHost(const QString& name, HostDone done, Remember remember)
+TLookupPool::Ticket TLookupPool::LookupHost(const QString& name, HostDone done, Remember remember,
+                                            TLookupFamilies families)
 {
     auto waiter = std::make_shared<THostWaiter>(THostWaiter{std::move(done)});
-    const QString key = name.toCaseFolded();
+    // A lookup that may end in IPv6 addresses answers a different question.
+    const QString key = families == TLookupFamilies::IPv4 ? name.toCaseFolded()
+                                                          : name.toCaseFolded() + u"\n6";
     std::lock_guard lock(state_->mutex);
     if (state_->stopping)
         return {};
@@ -171,6 +175,7 @@ TLookupPool::Ticket TLookupPool::LookupHost(const QString& name, HostDone done, 
     auto task = std::make_shared<TTask>();
     task->name = name;
     task->key = key;
+    task->families = families;
     task->remember = std::move(remember);
     task->owned = true;
     task->owners.push_back(waiter);

@@ -31,14 +31,15 @@ public:
     TLookupPool(const TLookupPool&) = delete;
     TLookupPool& operator=(const TLookupPool&) = delete;
 
-    // Looks the host name up (LookupHost) and calls done with the result on
-    // the pool thread, unless the ticket is gone by then.  A lookup of the
-    // same name (in any letter case) that is queued or running is joined.
-    // A name that resolves is handed to the remember calls of its requests
-    // (the first one of each kind given) even if nobody waits any more.  No
-    // ticket (and no call): the queue is full.
-    using Remember = std::function<void(const QString& name, std::uint32_t address)>;
-    [[nodiscard]] Ticket LookupHost(const QString& name, HostDone done, Remember remember = {});
+    // Looks the host name up (LookupHost with families) and calls done with
+    // the result on the pool thread, unless the ticket is gone by then.  A
+    // lookup of the same name (in any letter case) and families that is
+    // queued or running is joined.  A name that resolves is handed to the
+    // remember calls of its requests (the first one of each kind given) even
+    // if nobody waits any more.  No ticket (and no call): the queue is full.
+    using Remember = std::function<void(const QString& name, const THostEntry& entry)>;
+    [[nodiscard]] Ticket LookupHost(const QString& name, HostDone done, Remember remember = {},
+                                    TLookupFamilies families = TLookupFamilies::IPv4);
 
     // Runs job on a pool thread; when owner was given, only while it lives.
     // False (job not taken) when the queue is full.

@@ -113,7 +113,12 @@ bool Readable(int fd)
 // ends after the batch finds it gone, and its descriptor closed.
 struct LookupBox {
     std::mutex mutex;
-    std::vector<std::pair<int, std::uint32_t>> results; // request index, address
+    struct Result {
+        int Index;
+        std::uint32_t Address;            // kNoAddress: no IPv4 address
+        std::optional<in6_addr> Address6; // a name with only IPv6 addresses
+    };
+    std::vector<Result> results;
     UniqueFd fd{::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)};
 };
 
@@ -255,7 +260,8 @@ struct TEchoBatch::Impl {
             requests[i].info = std::move(infos[i]);
     }
 
-    // Numeric targets are ready at once; names go to the lookup pool.
+    // Numeric targets are ready at once; names go to the lookup pool, which
+    // gives the IPv6 address of a name that surely has no IPv4 one.
     void Resolve()
     {
         lookupDeadline = Clock::now() + std::chrono::milliseconds(options.LookupTimeOut);
@@ -297,11 +303,12 @@ struct TEchoBatch::Impl {
                     if (!box)
                         return;
                     std::lock_guard lock(box->mutex);
-                    box->results.emplace_back(i, entry ? entry->Address : kNoAddress);
+                    box->results.push_back({i, entry ? entry->Address : kNoAddress,
+                                            entry ? entry->Address6 : std::nullopt});
                     const std::uint64_t one = 1;
                     [[maybe_unused]] const auto written = ::write(box->fd.Get(), &one, sizeof one);
                 },
-                remember);
+                remember, TLookupFamilies::IPv4ThenIPv6);
             if (!ticket) { // too many lookups wait already
                 FinishWith(i, TEchoOutcome::BadAddress);
                 continue;
@@ -316,7 +323,7 @@ struct TEchoBatch::Impl {
     {
         if (!lookups)
             return;
-        std::vector<std::pair<int, std::uint32_t>> results;
+        std::vector<LookupBox::Result> results;
         {
             // Drained even when no request waits for a lookup any more: an
             // answer that came after the deadline would otherwise leave the
@@ -328,10 +335,22 @@ struct TEchoBatch::Impl {
         }
         if (resolving == 0)
             return;
-        for (const auto& [index, address] : results) {
+        for (const auto& [index, address, address6] : results) {
             Request& r = requests[size_t(index)];
             if (r.state != Resolving)
                 continue;
+            if (address == kNoAddress && address6) {
+                if (!Open6()) {
+                    FinishWith(index, TEchoOutcome::Failed, ipstatus::GeneralFailure);
+                    continue;
+                }
+                --resolving;
+                r.v6 = true;
+                r.address6 = *address6;
+                r.state = Ready;
+                ready.push_back(index);
+                continue;
+            }
             if (address == kNoAddress) {
                 FinishWith(index, TEchoOutcome::BadAddress);
                 continue;

@@ -14,8 +14,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <sys/mount.h>
 
 #include <ctime>
 #include <memory>
@@ -151,6 +154,61 @@ TEST_F(Lookups, AnAnswerAfterTheLookupDeadlineDoesNotKeepTheBatchBusy)
     EXPECT_TRUE(late.Status.Text.contains(QStringLiteral("Incorrect address"))) << late.Status.Text.toStdString();
     // The late answer still reaches the cache: the next cycle has the address.
     EXPECT_TRUE(WaitUntil([] { return AddressCache().Get(QStringLiteral("late.corvix.test")) == u"127.0.0.1"; }, 5000));
+}
+
+// A hosts file of the test's own over /etc/hosts while it lives (the mount
+// namespace is this test program's own).
+class BoundHostsFile {
+public:
+    explicit BoundHostsFile(const QByteArray& text)
+    {
+        const QString path = test::Home() + QStringLiteral("hosts");
+        test::WriteHomeFile(QStringLiteral("hosts"), text);
+        bound_ = ::mount(QFile::encodeName(path).constData(), "/etc/hosts", nullptr, MS_BIND, nullptr) == 0;
+    }
+    ~BoundHostsFile()
+    {
+        if (bound_)
+            ::umount("/etc/hosts");
+    }
+    bool Bound() const { return bound_; }
+
+private:
+    bool bound_ = false;
+};
+
+// The hosts file gives IPv6 addresses only; the name server denies the
+// names outright, except "both", which it answers with 127.0.0.1.
+TEST_F(Lookups, ANameWithOnlyIPv6AddressesIsCheckedByICMPv6)
+{
+    // fd00:77::1 answers; the rest of its prefix is routed to loopback and silent.
+    ASSERT_EQ(QProcess::execute(QStringLiteral("ip"), {"-6", "addr", "add", "fd00:77::1/64", "dev", "lo", "nodad"}), 0);
+    const BoundHostsFile hosts("127.0.0.1 localhost\n"
+                               "fd00:77::1 six.corvix.test\n"
+                               "fd00:77::2 silent6.corvix.test both.corvix.test\n");
+    ASSERT_TRUE(hosts.Bound());
+    server_.Deny(QStringLiteral("six.corvix.test"));
+    server_.Deny(QStringLiteral("silent6.corvix.test"));
+    server_.Answer(QStringLiteral("both.corvix.test"));
+    Start({QStringLiteral("six.corvix.test"), QStringLiteral("silent6.corvix.test"), QStringLiteral("both.corvix.test")});
+    ASSERT_TRUE(Cycle());
+
+    const TDevice& six = *CurrentMap()->Devices[0];
+    const TDevice& silent = *CurrentMap()->Devices[1];
+    const TDevice& both = *CurrentMap()->Devices[2];
+    EXPECT_TRUE(six.Status.Alive);
+    EXPECT_TRUE(six.Status.Text.startsWith(QStringLiteral("Received "))) << six.Status.Text.toStdString();
+    EXPECT_FALSE(silent.Status.Alive);
+    EXPECT_EQ(silent.Status.Text.toStdString(), "Request timed out");
+    EXPECT_TRUE(both.Status.Alive) << "a name with an IPv4 address is checked at that one: "
+                                   << both.Status.Text.toStdString();
+
+    // The IPv6 address is cached like an IPv4 one: later cycles ask nobody.
+    EXPECT_TRUE(WaitUntil([] { return AddressCache().Get(QStringLiteral("SIX.corvix.test")) == u"fd00:77::1"; }, 5000));
+    const int asked = server_.Queries(QStringLiteral("six.corvix.test"));
+    ASSERT_TRUE(Cycle());
+    EXPECT_TRUE(six.Status.Alive) << six.Status.Text.toStdString();
+    EXPECT_EQ(server_.Queries(QStringLiteral("six.corvix.test")), asked);
 }
 
 // Runs last: its lookups hold the pool's threads for 30 s.

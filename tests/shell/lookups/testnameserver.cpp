@@ -175,6 +175,12 @@ void TTestNameServer::Answer(const QString& name, std::chrono::milliseconds dela
     answers_[name.toLower()] = delay;
 }
 
+void TTestNameServer::Deny(const QString& name)
+{
+    std::lock_guard lock(mutex_);
+    denied_.insert(name.toLower());
+}
+
 int TTestNameServer::Queries(const QString& name) const
 {
     std::lock_guard lock(mutex_);
@@ -229,19 +235,22 @@ void TTestNameServer::Serve()
         if (name.isEmpty())
             continue;
         std::chrono::milliseconds delay{};
+        bool denied = false;
         {
             std::lock_guard lock(mutex_);
             ++total_;
             ++queries_[name];
+            denied = denied_.count(name) != 0;
             const auto it = answers_.find(name);
-            if (it == answers_.end())
+            if (it == answers_.end() && !denied)
                 continue; // read and ignored
-            delay = it->second;
+            if (!denied)
+                delay = it->second;
         }
-        const bool typeA = buffer[end - 4] == 0 && buffer[end - 3] == 1;
+        const bool typeA = !denied && buffer[end - 4] == 0 && buffer[end - 3] == 1;
         std::vector<std::uint8_t> reply(buffer, buffer + end);
         reply[2] = 0x81; // a response, recursion desired
-        reply[3] = 0x80; // recursion available, no error
+        reply[3] = denied ? 0x83 : 0x80; // recursion available; no such name, or no error
         reply[4] = 0, reply[5] = 1;                    // one question
         reply[6] = 0, reply[7] = typeA ? 1 : 0;        // one answer for A
         reply[8] = reply[9] = reply[10] = reply[11] = 0;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace corvix::test {
@@ -19,7 +20,8 @@ QString TestHostName();
 
 // A name server on 127.0.0.1:53 of the private network.  It answers the
 // names it was told to answer (A records, 127.0.0.1), each after its delay,
-// and reads and ignores every other query: a server that never answers.
+// says at once that the names it was told to deny do not exist, and reads
+// and ignores every other query: a server that never answers.
 class TTestNameServer {
 public:
     TTestNameServer();
@@ -29,6 +31,7 @@ public:
 
     bool Bound() const { return fd_ >= 0; }
     void Answer(const QString& name, std::chrono::milliseconds delay = {});
+    void Deny(const QString& name); // "no such name" (NXDOMAIN) for every query type
     int Queries(const QString& name) const; // queries received for the name
     int Queries() const;                    // all queries received
 
@@ -39,6 +42,7 @@ private:
     int stop_ = -1; // eventfd
     mutable std::mutex mutex_;
     std::map<QString, std::chrono::milliseconds> answers_;
+    std::set<QString> denied_;
     std::map<QString, int> queries_;
     int total_ = 0;
     std::thread thread_;
