@@ -257,11 +257,12 @@ const MessageText kEnglishMessages[] = {
     {"Remote", "Remote"},
     {"Report", "Report"},
     {"SuppressedEvent", "(suppressed: '%s' is down)"},
+    {"BadMetricsListen", "The metrics endpoint cannot listen on \"%s\": %s. Write a port (9464), an address and port (127.0.0.1:9464, [::1]:9464) or nothing to switch it off."},
 };
 
 const int kEnglishMessageCount = static_cast<int>(std::size(kEnglishMessages));
 
-static_assert(std::size(kEnglishMessages) == 208,
+static_assert(std::size(kEnglishMessages) == 209,
               "every registered message needs its English text");
 
 } // namespace corvix

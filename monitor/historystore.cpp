@@ -63,6 +63,12 @@ void THistoryStore::SetRetentionDays(int days)
     retentionDays_ = std::max(1, days);
 }
 
+int THistoryStore::RetentionDays() const
+{
+    std::lock_guard lock(mutex_);
+    return retentionDays_;
+}
+
 bool THistoryStore::Flush(int timeoutMs)
 {
     std::unique_lock lock(mutex_);

@@ -51,6 +51,7 @@ public:
     void Add(THistoryVerdict verdict);
     // Days kept (at least 1); applied by the next purge.
     void SetRetentionDays(int days);
+    int RetentionDays() const;
     // Waits until everything added so far is written (tests, benchmarks,
     // the history window before it reads); false when timeoutMs passed.
     bool Flush(int timeoutMs);
@@ -68,7 +69,7 @@ private:
     const QString fileName_;
     TErrorSink errors_;
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable written_;
     std::deque<THistoryVerdict> queue_;

@@ -1,6 +1,7 @@
 #include "shell/window/programoptionshost.h"
 
 #include "notify/notifymodule.h"
+#include "shell/metricsendpoint.h"
 #include "shell/window/passwordform.h"
 
 namespace corvix {
@@ -21,5 +22,13 @@ void TProgramOptionsHost::SaveNotificationSettings()
 }
 
 bool TProgramOptionsHost::CheckCanClose(QWidget* parent) { return corvix::CheckCanClose(parent); }
+
+QString TProgramOptionsHost::MetricsListenError(const QString& setting)
+{
+    QString error;
+    if (!setting.trimmed().isEmpty() && !ParseMetricsListen(setting, error))
+        return error;
+    return {};
+}
 
 } // namespace corvix

@@ -17,6 +17,7 @@ public:
     void SetStdRecipients(const QStringList& recipients) override;
     void SaveNotificationSettings() override;
     bool CheckCanClose(QWidget* parent) override;
+    QString MetricsListenError(const QString& setting) override;
 
 private:
     TNotificationModule& notifications_;

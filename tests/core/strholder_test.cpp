@@ -62,10 +62,10 @@ TEST(StrHolder, ReadersOnOtherThreadsDuringLanguageLoads)
 TEST(StrHolder, RegistersAllEnglishMessagesInOrder)
 {
     const TStrHolder h = English();
-    ASSERT_EQ(h.MessageKeys().size(), 208);
+    ASSERT_EQ(h.MessageKeys().size(), 209);
     EXPECT_EQ(h.MessageKeys().first(), "Help");
     EXPECT_EQ(h.MessageKeys().at(3), "UnknownAddress");
-    EXPECT_EQ(h.MessageKeys().last(), "SuppressedEvent");
+    EXPECT_EQ(h.MessageKeys().last(), "BadMetricsListen");
     for (const QString& key : h.MessageKeys())
         EXPECT_FALSE(h.GetItem(key).isEmpty()) << key.toStdString();
     EXPECT_EQ(h.GetItem("Help"), "&Help");
@@ -97,7 +97,7 @@ TEST(StrHolder, LanguageFileOverridesAndFallsBack)
     EXPECT_EQ(h.GetItem("cfgform.btadd.caption"), "&Ajouter");
     EXPECT_EQ(h.GetItem(QStringLiteral("Café")), "ok");
     EXPECT_FALSE(h.Contains("# indented comment"));
-    EXPECT_EQ(h.MessageKeys().size(), 208); // files add no messages
+    EXPECT_EQ(h.MessageKeys().size(), 209); // files add no messages
 
     EXPECT_FALSE(h.Load("Missing"));
     EXPECT_FALSE(h.Load("../Languages/Francais")); // names are plain file names

@@ -139,6 +139,8 @@ void TCfgForm::LoadFromSettings()
     edPingPeriod_->setValue(c.PingPeriod);
     (c.EasyPingMode ? rbRawSocket_ : rbEchoService_)->setChecked(true);
     cbEconomyMode_->setChecked(c.EcomonyPingMode);
+    edHistoryDays_->setValue(c.HistoryDays);
+    edMetricsListen_->setText(c.MetricsListen);
 
     cbUpdateTrace_->setChecked(c.TraceRoute.UpdateTraceRoute);
     edTracePeriod_->setValue(c.TraceRoute.TraceRouteUpdatePeriod);
@@ -207,6 +209,8 @@ void TCfgForm::StoreToSettings()
     c.EchoRetries = edEchoRetries_->value();
     c.EasyPingMode = rbRawSocket_->isChecked();
     c.EcomonyPingMode = cbEconomyMode_->isChecked();
+    c.HistoryDays = edHistoryDays_->value();
+    c.MetricsListen = edMetricsListen_->text().trimmed();
 
     c.TraceRoute.UpdateTraceRoute = cbUpdateTrace_->isChecked();
     c.TraceRoute.TraceRouteUpdatePeriod = edTracePeriod_->value();
@@ -242,6 +246,14 @@ void TCfgForm::StoreToSettings()
 void TCfgForm::accept()
 {
     Checkpoint("CFU.TCF.btOKClick");
+    const QString listen = edMetricsListen_->text().trimmed();
+    if (const QString error = host_ ? host_->MetricsListenError(listen) : QString(); !error.isEmpty()) {
+        ShowPage(cpPing);
+        edMetricsListen_->setFocus();
+        edMetricsListen_->selectAll();
+        ShowMessage(MessageKind::Error, FormatMessage(GetItem(QStringLiteral("BadMetricsListen")), {listen, error}));
+        return;
+    }
     StoreToSettings();
     SaveConfig();
     SetLaunchOnStartup(Config().LaunchOnStartup); // a failure leaves the setting as chosen

@@ -62,7 +62,8 @@ public:
     TCommandsPage& CommandsPage() const { return *commands_; }
     TEMailPage& EMailPage() const { return *email_; }
 
-    // OK: StoreToSettings, SaveConfig, SetLaunchOnStartup, the host saves
+    // OK: a metrics address the host cannot use keeps the dialog open with
+    // a message; else StoreToSettings, SaveConfig, SetLaunchOnStartup, the host saves
     // the notification settings (mail server, standard recipients), close.
     void accept() override;
 
@@ -154,6 +155,8 @@ private:
     QRadioButton* rbEchoService_ = nullptr;
     QRadioButton* rbRawSocket_ = nullptr;
     QCheckBox* cbEconomyMode_ = nullptr;
+    QSpinBox* edHistoryDays_ = nullptr;
+    QLineEdit* edMetricsListen_ = nullptr;
 
     // TraceRoute
     QCheckBox* cbUpdateTrace_ = nullptr;

@@ -102,10 +102,31 @@ QWidget* TCfgForm::BuildPingPage()
                                    page);
     cbEconomyMode_->setObjectName(QStringLiteral("cbEconomyMode"));
 
+    // What the checks leave behind: the verdict history and the metrics endpoint.
+    auto* stored = new QGroupBox(QStringLiteral("History and metrics"), page);
+    stored->setObjectName(QStringLiteral("gbHistoryMetrics"));
+    edHistoryDays_ = SecondsBox(QStringLiteral("edHistoryDays"), TConfigLimits::MinHistoryDays,
+                                TConfigLimits::MaxHistoryDays, stored);
+    edMetricsListen_ = new QLineEdit(stored);
+    edMetricsListen_->setObjectName(QStringLiteral("edMetricsListen"));
+    edMetricsListen_->setPlaceholderText(QStringLiteral("127.0.0.1:9464"));
+    auto* dataGrid = new QGridLayout(stored);
+    dataGrid->addWidget(Label(QStringLiteral("lbHistoryDays"), QStringLiteral("Keep &history for:"), edHistoryDays_, stored), 0, 0);
+    dataGrid->addWidget(edHistoryDays_, 0, 1);
+    dataGrid->addWidget(Label(QStringLiteral("lbHistoryDaysUnit"), QStringLiteral("days"), nullptr, stored), 0, 2);
+    dataGrid->addWidget(Label(QStringLiteral("lbMetricsListen"), QStringLiteral("&Metrics endpoint:"), edMetricsListen_, stored), 1, 0);
+    dataGrid->addWidget(edMetricsListen_, 1, 1, 1, 2);
+    dataGrid->addWidget(Note(QStringLiteral("lbMetricsListenNote"),
+                             QStringLiteral("port or address:port; empty: off; loopback unless an address is named"),
+                             stored),
+                        2, 1, 1, 3);
+    dataGrid->setColumnStretch(3, 1);
+
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(grid);
     layout->addWidget(method);
     layout->addWidget(cbEconomyMode_);
+    layout->addWidget(stored);
     layout->addStretch(1);
 
     connect(edPingTimeOut_, &QSpinBox::valueChanged, this, &TCfgForm::PingTimeOutChanged);
@@ -113,6 +134,7 @@ QWidget* TCfgForm::BuildPingPage()
     edPingPeriod_->installEventFilter(esc);
     edPingTimeOut_->installEventFilter(esc);
     edEchoRetries_->installEventFilter(esc);
+    edHistoryDays_->installEventFilter(esc);
     return page;
 }
 

@@ -35,6 +35,9 @@ public:
     // OK of the dialog while the program forbids changes: the password
     // prompt; false keeps the dialog open.
     virtual bool CheckCanClose(QWidget* parent) { return true; }
+    // Why "MetricsListen" cannot be served as written; empty when it can
+    // (or when the program has no metrics endpoint).
+    virtual QString MetricsListenError(const QString& setting) { return {}; }
 };
 
 } // namespace corvix

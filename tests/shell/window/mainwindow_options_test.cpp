@@ -14,7 +14,9 @@
 #include "core/userinterface.h"
 #include "monitor/monitorcycle.h"
 #include "platform/autostart.h"
+#include "monitor/historyrecorder.h"
 #include "shell/appcore.h"
+#include "shell/metricsendpoint.h"
 #include "shell/window/mainform.h"
 #include "shell/window/options/cfgform.h"
 #include "shell/window/options/languagecfg.h"
@@ -27,11 +29,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -156,6 +161,70 @@ TEST_F(MainWindowWiring, OptionsOkAppliesMonitorSettingsLogonStartAndChecksAtOnc
     EXPECT_TRUE(ini.contains("PingPeriod=45")) << ini.toStdString();
     EXPECT_TRUE(ini.contains("EchoRetries=3")) << ini.toStdString();
     EXPECT_NE(form_->StatusPanel(0)->text(), GetItem(QStringLiteral("Configuring")));
+}
+
+// Whether something accepts connections on 127.0.0.1:port.
+bool Listening(quint16 port)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
+    return test::WaitUntil([&] { return socket.state() != QAbstractSocket::ConnectingState &&
+                                        socket.state() != QAbstractSocket::HostLookupState; }, 5000) &&
+           socket.state() == QAbstractSocket::ConnectedState;
+}
+
+// A port nobody listens on now.
+quint16 FreePort()
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress(QHostAddress::LocalHost), 0) ? probe.serverPort() : 0;
+}
+
+TEST_F(MainWindowWiring, HistoryDaysAndMetricsListenApplyOnOkAndABadAddressKeepsTheDialogOpen)
+{
+    const quint16 first = FreePort();
+    const quint16 second = FreePort() == first ? quint16(first + 1) : FreePort();
+    ASSERT_NE(first, 0);
+    Start("", "MetricsListen=127.0.0.1:" + QByteArray::number(first) + "\n");
+    ASSERT_EQ(core_->MetricsEndpoint()->Port(), first);
+    test::ScriptedQuestions questions;
+
+    QAction* options = Action("actOptions");
+    ASSERT_NE(options, nullptr);
+    bool stayedOpen = false;
+    const bool shown = WithOptionsDialog([&] { options->trigger(); }, [&](TCfgForm& dialog) {
+        auto* days = dialog.findChild<QSpinBox*>(QStringLiteral("edHistoryDays"));
+        auto* listen = dialog.findChild<QLineEdit*>(QStringLiteral("edMetricsListen"));
+        ASSERT_TRUE(days && listen);
+        EXPECT_EQ(days->value(), 30);
+        EXPECT_EQ(listen->text().toStdString(), "127.0.0.1:" + std::to_string(first));
+        days->setValue(7);
+        for (const char* bad : {"127.0.0.1:99999", "printer.office:9464", "fd00::1:9464"}) {
+            listen->setText(QString::fromLatin1(bad));
+            dialog.findChild<QPushButton*>(QStringLiteral("btOK"))->click();
+            test::ProcessEventsFor(50);
+            EXPECT_TRUE(dialog.isVisible()) << bad;
+        }
+        stayedOpen = dialog.isVisible();
+        listen->setText(QStringLiteral(" 127.0.0.1:%1 ").arg(second));
+        dialog.findChild<QPushButton*>(QStringLiteral("btOK"))->click();
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(questions.Messages.size(), 3) << questions.Messages.join(u'|').toStdString();
+    EXPECT_TRUE(questions.Messages[0].contains(QStringLiteral("\"127.0.0.1:99999\"")));
+    EXPECT_TRUE(questions.Messages[1].contains(QStringLiteral("not an IP address")));
+    EXPECT_TRUE(questions.Messages[2].contains(QStringLiteral("[address]:port")));
+    EXPECT_EQ(questions.Kinds[0], MessageKind::Error);
+
+    // Applied at once: the endpoint moved to the new port, the history keeps a week.
+    EXPECT_EQ(core_->MetricsEndpoint()->Port(), second);
+    EXPECT_TRUE(Listening(second));
+    EXPECT_FALSE(Listening(first));
+    EXPECT_EQ(core_->History()->Store().RetentionDays(), 7);
+    const QByteArray ini = test::ReadFile(test::Home() + QStringLiteral("Corvix.ini"));
+    EXPECT_TRUE(ini.contains("HistoryDays=7")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains(QByteArray("MetricsListen=127.0.0.1:" + QByteArray::number(second) + "\r\n"))) << ini.toStdString();
 }
 
 TEST_F(MainWindowWiring, CommandsOpenTheirPageAndCancelChangesNothing)
