@@ -1,7 +1,7 @@
-// Monitoring through TAppCore on a simulated lossy network: a namespace of
-// the test's own answers every address of 10.79.0.0/16 and fd79::/48 (a
-// "local" route on its loopback), nftables drops a share of its echo replies
-// at random, and 10.79.1.0/24 and fd79:0:0:1::/64 never answer.  The program's threads run inside it: the
+// Monitoring through TAppCore on a simulated lossy network (tests/support/
+// simnetwork.h): every address of 10.79.0.0/16 and fd79::/48 answers (IPv4
+// after 20 +- 5 ms), a share of the replies is lost, and 10.79.1.0/24 and
+// fd79:0:0:1::/64 never answer.  The program's threads run inside it: the
 // main thread enters the namespace before the program starts, and the
 // threads it starts inherit it.
 
@@ -12,24 +12,20 @@
 #include "monitor/monitorcycle.h"
 #include "shell/appcore.h"
 #include "tests/support/netns.h"
+#include "tests/support/simnetwork.h"
 #include "tests/support/testenv.h"
 #include "tests/support/wait.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sched.h>
-#include <unistd.h>
 
 using namespace corvix;
 
 namespace {
+
+using test::SimulatedNetwork;
 
 constexpr int kAnswering = 60;
 constexpr int kSilent = 2;
@@ -52,9 +48,9 @@ QList<QByteArray> LossyAddresses()
 {
     QList<QByteArray> addresses;
     for (int i = 0; i < kAnswering; ++i)
-        addresses << "10.79.0." + QByteArray::number(i + 1);
+        addresses << SimulatedNetwork::AnsweringAddress(i).toLatin1();
     for (int i = 0; i < kSilent; ++i)
-        addresses << "10.79.1." + QByteArray::number(i + 1);
+        addresses << SimulatedNetwork::SilentAddress(i).toLatin1();
     return addresses;
 }
 
@@ -63,33 +59,12 @@ protected:
     void SetUp() override
     {
         QString reason;
-        if (!test::NetNamespaces::Available(&reason))
-            GTEST_SKIP() << "a simulated network needs namespaces: " << reason.toStdString();
-        if (!test::NetNamespaces::NftAvailable())
-            GTEST_SKIP() << "nft (Debian package nftables) drops the replies of the simulated network";
-        ns_ = net_.Add(QStringLiteral("lossy"));
-        ASSERT_FALSE(ns_.isEmpty()) << net_.LastError().toStdString();
-        ASSERT_TRUE(net_.Ip(ns_, {QStringLiteral("route"), QStringLiteral("add"), QStringLiteral("local"),
-                                  QStringLiteral("10.79.0.0/16"), QStringLiteral("dev"), QStringLiteral("lo")}))
-            << net_.LastError().toStdString();
-        ASSERT_TRUE(net_.Ip(ns_, {QStringLiteral("-6"), QStringLiteral("route"), QStringLiteral("add"),
-                                  QStringLiteral("local"), QStringLiteral("fd79::/48"), QStringLiteral("dev"),
-                                  QStringLiteral("lo")}))
-            << net_.LastError().toStdString();
-        ASSERT_TRUE(net_.Sysctl(ns_, QStringLiteral("net/ipv4/icmp_ratelimit"), QStringLiteral("0")));
-        ASSERT_TRUE(net_.Sysctl(ns_, QStringLiteral("net/ipv6/icmp/ratelimit"), QStringLiteral("0")));
-        // 5 % of the echo replies are lost; the silent prefixes never answer.
-        ASSERT_TRUE(net_.Nft(ns_,
-                        "table inet corvixloss {\n"
-                        " chain out { type filter hook output priority 0;"
-                        " icmp type echo-reply numgen random mod 100 < 5 drop;"
-                        " icmpv6 type echo-reply numgen random mod 100 < 5 drop; }\n"
-                        " chain in { type filter hook input priority 0;"
-                        " ip daddr 10.79.1.0/24 icmp type echo-request drop;"
-                        " ip6 daddr fd79:0:0:1::/64 icmpv6 type echo-request drop; }\n"
-                        "}\n"))
-            << net_.LastError().toStdString();
-
+        if (!SimulatedNetwork::Available(&reason))
+            GTEST_SKIP() << "a simulated network cannot be made here: " << reason.toStdString();
+        // 5 % of the replies are lost.
+        net_ = std::make_unique<SimulatedNetwork>(SimulatedNetwork::Options{5, 20, 5});
+        ASSERT_TRUE(net_->Ready()) << net_->Error().toStdString();
+        ns_ = net_->Namespace();
         QDir(test::Home()).removeRecursively();
         QDir().mkpath(test::Home());
     }
@@ -99,6 +74,7 @@ protected:
             core_->Release();
         core_.reset();
         entered_.reset();
+        net_.reset();
     }
 
     TMonitor& Start(const QList<QByteArray>& addresses, const QByteArray& retries)
@@ -124,7 +100,7 @@ protected:
         return devices;
     }
 
-    test::NetNamespaces net_;
+    std::unique_ptr<SimulatedNetwork> net_;
     QString ns_;
     std::unique_ptr<test::EnteredNamespace> entered_;
     std::unique_ptr<TAppCore> core_;
@@ -141,7 +117,7 @@ TEST_F(LossyNetwork, RetriesKeepAnsweringHostsUpAndSilentOnesDown)
 
     for (int cycle = 0; cycle < 3; ++cycle) {
         for (TDevice* d : devices) {
-            d->Status.Alive = d->Address.startsWith(QStringLiteral("10.79.1."));
+            d->Status.Alive = SimulatedNetwork::IsSilent(d->Address);
             d->Status.Text.clear();
         }
         QElapsedTimer took;
@@ -155,7 +131,7 @@ TEST_F(LossyNetwork, RetriesKeepAnsweringHostsUpAndSilentOnesDown)
         EXPECT_GE(took.elapsed(), 4000) << "cycle " << cycle;
         int falseDowns = 0;
         for (TDevice* d : devices) {
-            const bool silent = d->Address.startsWith(QStringLiteral("10.79.1."));
+            const bool silent = SimulatedNetwork::IsSilent(d->Address);
             if (silent) {
                 EXPECT_FALSE(d->Status.Alive) << d->Address.toStdString();
                 EXPECT_EQ(d->Status.Text, QStringLiteral("Request timed out")) << d->Address.toStdString();
