@@ -6,7 +6,7 @@
 // seconds and peak resident memory are its own; false downs are answering
 // hosts reported down.  Prints figures and ratios; asserts nothing.
 //
-//   bench_lossynetwork [hosts [rounds]]        (root; ip, nft and fping installed)
+//   bench_lossynetwork [hosts [rounds [fping interval ms]]]   (root; ip, nft, fping, GNU time)
 //   bench_lossynetwork --cycle <targets> <time-out s> <retries>   (one side, used by the above)
 #include "map/devicetypes.h"
 #include "map/maps.h"
@@ -209,7 +209,8 @@ int main(int argc, char** argv)
     const QStringList cycle = inside + QStringList{QCoreApplication::applicationFilePath(), QStringLiteral("--cycle"),
                                                    targets.fileName(), QString::number(kTimeOutSeconds),
                                                    QString::number(kRetries)};
-    QString interval = QStringLiteral("0");
+    // fping's interval between sends: its fastest unless given.
+    QString interval = args.size() > 3 ? args[3] : QStringLiteral("0");
     const auto fpingCommand = [&] {
         return inside + QStringList{fping, QStringLiteral("-u"), QStringLiteral("-r"), QString::number(kRetries),
                                     QStringLiteral("-t"), QString::number(kTimeOutSeconds * 1000), QStringLiteral("-i"),
