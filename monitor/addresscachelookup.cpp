@@ -210,9 +210,14 @@ bool ResolveWithTimeout(const QString& name, sockaddr_in& sin, int timeOut, TCan
     } else {
         auto data = std::make_shared<TLookupData<std::uint32_t>>();
         const auto ticket =
-            LookupPool().LookupHost(name, [data](const std::optional<THostEntry>& entry) {
-                data->Finish(entry ? entry->Address : kNoAddress);
-            });
+            // Asked as the echo batch asks, so that both share one lookup of
+            // a name; an IPv6-only answer leaves the name unresolved here.
+            LookupPool().LookupHost(
+                name,
+                [data](const std::optional<THostEntry>& entry) {
+                    data->Finish(entry ? entry->Address : kNoAddress);
+                },
+                {}, TLookupFamilies::IPv4ThenIPv6);
         if (ticket) { // else too many lookups are waiting already: unresolved
             if (const auto address = WaitBounded(*data, timeOut, cancel))
                 sin.sin_addr.s_addr = *address;
