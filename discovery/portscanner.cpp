@@ -2,6 +2,7 @@
 
 #include "core/checkpoint.h"
 #include "discovery/detachedrun.h"
+#include "discovery/scanschedule.h"
 
 #include <QMetaObject>
 
@@ -103,7 +104,6 @@ TProbeOutcome OutcomeOfError(int error)
 struct TPending {
     int Index;
     int Fd;
-    Clock::time_point Deadline;
 };
 
 void ClosePending(std::vector<TPending>& pending)
@@ -117,19 +117,24 @@ void RunScan(const TPortScanner::TRun& run, const std::vector<TScanTarget>& targ
              const std::function<void(int, TProbeOutcome)>& post)
 {
     const auto maxInFlight = static_cast<std::size_t>(std::max(1, options.MaxInFlight));
-    const auto timeout = std::chrono::milliseconds(std::max(1, options.ConnectTimeoutMs));
+    TScanSchedule schedule(targets, options.ConnectTimeoutMs);
+    const auto finish = [&](int index, TProbeOutcome outcome) {
+        schedule.Ended(index, outcome, Clock::now());
+        post(index, outcome);
+    };
     std::vector<TPending> pending;
     std::vector<pollfd> fds;
-    std::size_t next = 0;
     while (!run.Stopped()) {
-        // Start attempts until the bound is reached or descriptors run out.
-        while (pending.size() < maxInFlight && next < targets.size() && !run.Stopped()) {
-            const int index = static_cast<int>(next);
-            const TScanTarget& target = targets[next];
+        // Start attempts until the bound is reached, descriptors run out or
+        // the remaining targets wait for their host's first answer.
+        while (pending.size() < maxInFlight && !run.Stopped()) {
+            const int index = schedule.Take();
+            if (index < 0)
+                break;
+            const TScanTarget& target = targets[static_cast<std::size_t>(index)];
             TAddress address;
             if (!Resolve(target.Host, target.Port, address)) {
-                ++next;
-                post(index, TProbeOutcome::Unresolved);
+                finish(index, TProbeOutcome::Unresolved);
                 continue;
             }
             const int fd = ::socket(address.Storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -137,48 +142,45 @@ void RunScan(const TPortScanner::TRun& run, const std::vector<TScanTarget>& targ
                 const int error = errno;
                 if ((error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM)) {
                     // Our own attempts hold descriptors: try again when one ends.
-                    if (!pending.empty())
+                    if (!pending.empty()) {
+                        schedule.PutBack(index);
                         break;
-                    ++next;
-                    post(index, TProbeOutcome::NoDescriptors);
+                    }
+                    finish(index, TProbeOutcome::NoDescriptors);
                     continue;
                 }
-                ++next;
-                post(index, TProbeOutcome::Failed);
+                finish(index, TProbeOutcome::Failed);
                 continue;
             }
-            ++next;
+            schedule.Started(index, Clock::now());
             if (::connect(fd, reinterpret_cast<const sockaddr*>(&address.Storage), address.Length) == 0) {
                 // Loopback and some stacks connect at once: that is an open port.
                 ::close(fd);
-                post(index, TProbeOutcome::Open);
+                finish(index, TProbeOutcome::Open);
                 continue;
             }
             const int error = errno;
             if (error == EINPROGRESS || error == EINTR) {
-                pending.push_back({index, fd, Clock::now() + timeout});
+                pending.push_back({index, fd});
                 continue;
             }
             ::close(fd);
-            post(index, OutcomeOfError(error));
+            finish(index, OutcomeOfError(error));
         }
-        if (pending.empty()) {
-            if (next >= targets.size())
-                break;
-            continue; // descriptors freed elsewhere or a stop: look again
-        }
+        if (pending.empty())
+            break; // nothing under way and nothing more may start: every target has its outcome
         fds.resize(pending.size());
-        auto nearest = pending.front().Deadline;
+        auto nearest = Clock::time_point::max();
         for (std::size_t i = 0; i < pending.size(); ++i) {
             fds[i] = {pending[i].Fd, POLLOUT, 0};
-            nearest = std::min(nearest, pending[i].Deadline);
+            nearest = std::min(nearest, schedule.Deadline(pending[i].Index));
         }
         const auto untilDeadline =
             std::chrono::duration_cast<std::chrono::milliseconds>(nearest - Clock::now()).count();
         const int wait = static_cast<int>(std::clamp<long long>(untilDeadline, 0, kPollSliceMs));
         if (::poll(fds.data(), fds.size(), wait) < 0 && errno != EINTR)
             break;
-        const auto now = Clock::now();
+        // Answers first: they may shorten the deadlines looked at below.
         std::vector<TPending> still;
         still.reserve(pending.size());
         for (std::size_t i = 0; i < pending.size(); ++i) {
@@ -189,15 +191,21 @@ void RunScan(const TPortScanner::TRun& run, const std::vector<TScanTarget>& targ
                 if (::getsockopt(p.Fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
                     error = errno;
                 ::close(p.Fd);
-                post(p.Index, OutcomeOfError(error));
-            } else if (now >= p.Deadline) {
-                ::close(p.Fd);
-                post(p.Index, TProbeOutcome::TimedOut);
+                finish(p.Index, OutcomeOfError(error));
             } else {
                 still.push_back(p);
             }
         }
-        pending.swap(still);
+        pending.clear();
+        const auto now = Clock::now();
+        for (const TPending& p : still) {
+            if (now >= schedule.Deadline(p.Index)) {
+                ::close(p.Fd);
+                finish(p.Index, TProbeOutcome::TimedOut);
+            } else {
+                pending.push_back(p);
+            }
+        }
     }
     ClosePending(pending);
 }

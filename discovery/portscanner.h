@@ -23,12 +23,16 @@ struct TScanTarget {
 
 struct TScanOptions {
     int MaxInFlight = 256;       // connection attempts pending at once
-    int ConnectTimeoutMs = 2000; // an attempt not answered by then counts as timed out
+    // The longest an attempt waits for an answer.  A host's first attempt
+    // always waits this long; the others wait as long as the round trips
+    // measured so far call for (TScanSchedule), at most this.
+    int ConnectTimeoutMs = 2000;
 };
 
 // The TCP connect scan.  A worker thread resolves the targets, opens
-// non-blocking sockets (never more than MaxInFlight pending), waits for their
-// outcome with poll and hands each outcome to the main thread, in the order
+// non-blocking sockets (never more than MaxInFlight pending; a host's other
+// ports after its first attempt has ended), waits for their outcome with poll
+// and hands each outcome to the main thread, in the order
 // they end.  Nothing is sent on a connection that opens.  Every scan has its
 // own generation: once Stop, a new Start or the destruction has happened, the
 // outcomes of the older scan are never delivered; its worker ends by itself

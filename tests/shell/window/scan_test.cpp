@@ -2,9 +2,16 @@
 // ports on 127.0.0.1 that the test opens.
 
 #include "tests/shell/window/scanwindowfixture.h"
+#include "tests/shell/window/programhome.h"
+#include "tests/support/delaylink.h"
+#include "tests/support/netns.h"
+#include "tests/support/testclock.h"
+#include "tests/support/testenv.h"
 
 #include "discovery/portlist.h"
 
+#include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -144,4 +151,110 @@ TEST_F(ScanWindow, OptionsOkKeepsTheChosenPortsInPortScanIni)
     EXPECT_TRUE(saved.Ports[0].Scan);
     EXPECT_FALSE(saved.Ports[1].Scan);
     EXPECT_FALSE(saved.ScanAll);
+}
+
+namespace {
+
+// A listening socket on address:port in the calling thread's namespace.
+int ListenOn(const char* address, std::uint16_t port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    ::inet_pton(AF_INET, address, &a.sin_addr);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 16) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+// A subnet of the test's own: 10.83.0.1 has port 22 open, 10.83.0.2 refuses
+// every port, 10.83.0.200 has port 22 open behind a link that delays every
+// packet by 200 ms each way, and eight hosts never answer.  The program runs
+// inside the subnet's client namespace and scans it from the Tools menu.
+TEST(ScanWindowNetwork, PortBehindASlowLinkIsFoundWhileSilentHostsEndEarly)
+{
+    QString reason;
+    if (!test::NetNamespaces::Available(&reason))
+        GTEST_SKIP() << "the scanned subnet needs network namespaces: " << reason.toStdString();
+    if (!test::NetNamespaces::NftAvailable())
+        GTEST_SKIP() << "nft (Debian package nftables) makes the silent hosts of the subnet";
+    test::NetNamespaces net;
+    const QString client = net.Add("scan"), hosts = net.Add("hosts"), slow = net.Add("slow");
+    ASSERT_FALSE(client.isEmpty() || hosts.isEmpty() || slow.isEmpty()) << net.LastError().toStdString();
+    ASSERT_TRUE(net.Link(client, "eth0", "10.83.1.1/24", hosts, "eth0", "10.83.1.2/32") &&
+                net.Ip(client, {"route", "add", "10.83.0.0/24", "dev", "eth0"}) &&
+                net.Ip(hosts, {"route", "add", "local", "10.83.0.0/24", "dev", "lo"}) &&
+                net.Ip(hosts, {"route", "add", "10.83.1.0/24", "dev", "eth0"}) &&
+                net.Nft(hosts, "table ip silent {\n chain in { type filter hook input priority 0;"
+                               " ip daddr 10.83.0.10-10.83.0.255 meta l4proto tcp drop; }\n}\n"))
+        << net.LastError().toStdString();
+    test::DelayedLink link;
+    ASSERT_TRUE(link.Start(client, "slow0", slow, "slow0", 200)) << link.Error().toStdString();
+    ASSERT_TRUE(net.Ip(client, {"route", "add", "10.83.0.200/32", "dev", "slow0"}) &&
+                net.Ip(slow, {"address", "add", "10.83.0.200/32", "dev", "slow0"}) &&
+                net.Ip(slow, {"route", "add", "10.83.1.0/24", "dev", "slow0"}))
+        << net.LastError().toStdString();
+    int fast = -1, behindSlowLink = -1;
+    ASSERT_TRUE(net.RunIn(hosts, [&] { fast = ListenOn("10.83.0.1", 22); }));
+    ASSERT_TRUE(net.RunIn(slow, [&] { behindSlowLink = ListenOn("10.83.0.200", 22); }));
+    ASSERT_GE(fast, 0);
+    ASSERT_GE(behindSlowLink, 0);
+
+    ASSERT_TRUE(test::CopyProgramFiles(test::Home()));
+    QByteArray map;
+    QList<QByteArray> addresses = {"10.83.0.1", "10.83.0.2", "10.83.0.200"};
+    for (int h = 10; h < 18; ++h)
+        addresses << "10.83.0." + QByteArray::number(h);
+    for (int i = 0; i < addresses.size(); ++i)
+        map += "[Device" + QByteArray::number(i) + "]\n Name=D" + QByteArray::number(i) + "\n Left=" +
+               QByteArray::number(20 + i * 60) + "\n Top=20\n Group=2\n ID=" + QByteArray::number(i + 1) +
+               "\n Address=" + addresses[i] + "\n";
+    test::WriteHomeFile("Maps/Subnet.map", map);
+    test::WriteHomeFile("Corvix.ini", "[Config]\nPingPeriod=600\nMinimizeOnClose=0\nMapFile=Maps\\Subnet.map\n");
+    // One attempt per host in flight at once; a silent host's three ports
+    // waiting the whole time-out would take three rounds of 4 s.
+    constexpr int kTimeOutMs = 4000;
+    test::WriteHomeFile("PortScan.ini", "[Port0]\nName=SSH\nPort=22\nCommand=ssh://%Address\n"
+                                        "[Port1]\nName=HTTP\nPort=80\n[Port2]\nName=HTTPS\nPort=443\n"
+                                        "[Port3]\nName=FTP\nScan=0\n[Port4]\nName=StarCraft\nScan=0\n"
+                                        "[Config]\nScanAll=1\nMaxConnections=11\nConnectTimeout=" +
+                                            QByteArray::number(kTimeOutMs) + "\n");
+
+    test::EnteredNamespace inside(client);
+    ASSERT_TRUE(inside.Entered());
+    test::TestClock clock;
+    TAppCore core(clock);
+    core.Start({});
+    {
+        TTamrixMainForm form(core, false);
+        auto* act = form.findChild<QAction*>("actScan");
+        ASSERT_NE(act, nullptr);
+        QElapsedTimer took;
+        took.start();
+        act->trigger();
+        auto* scan = form.findChild<TScanForm*>("ScanForm");
+        ASSERT_NE(scan, nullptr);
+        ASSERT_TRUE(test::WaitUntil([&] { return !scan->IsScanning(); }, 4 * kTimeOutMs));
+        const qint64 elapsed = took.elapsed();
+        EXPECT_EQ(scan->findChild<QLabel*>("lbCounts")->text(), "33 / 33 (2)");
+        QStringList rows;
+        for (int i = 0; i < scan->Results()->topLevelItemCount(); ++i) {
+            const auto* item = scan->Results()->topLevelItem(i);
+            rows << item->text(0) + "|" + item->text(1) + "|" + item->text(2);
+        }
+        rows.sort();
+        EXPECT_EQ(rows, QStringList({"SSH|D0|ssh://10.83.0.1", "SSH|D2|ssh://10.83.0.200"}));
+        // Every host's first attempt waits the whole time-out; the silent
+        // hosts' other ports then wait as long as the answers called for.
+        EXPECT_GE(elapsed, kTimeOutMs);
+        EXPECT_LT(elapsed, 2 * kTimeOutMs);
+    }
+    core.Release();
+    ::close(fast);
+    ::close(behindSlowLink);
 }
