@@ -2,8 +2,10 @@
 //  1. a TCP connect scan of 50 loopback hosts x 20 ports (a share open, the
 //     rest refused) against `nmap -sT -Pn -n --max-retries 0`;
 //  2. a scan of the 254 hosts of a namespace subnet, most of them silent
-//     (their SYNs are dropped: the connect time-out dominates), against the
-//     same nmap line;
+//     (their SYNs are dropped: the connect time-out dominates) and one behind
+//     a link that delays each packet by 100 ms (a TUN relay: the kernel here
+//     has no netem), against the same nmap line; both sides' open ports are
+//     counted, so a time-out cut short shows as a missing port;
 //  3. trace route through a chain of two routers in namespaces against
 //     `traceroute -I -n -q 1`.
 // Prints wall time, peak descriptors and peak threads of each side, and the
@@ -12,6 +14,7 @@
 // nft; they are skipped with a note otherwise.
 #include "discovery/portscanner.h"
 #include "discovery/traceroute.h"
+#include "tests/support/delaylink.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,6 +46,7 @@ struct TFigures {
     double Ms = 0;
     long PeakFds = 0;     // ours: descriptors opened during the run (above those held before)
     long PeakThreads = 0;
+    int Open = -1; // open ports found, where counted
 };
 
 long CountFds(qint64 pid)
@@ -92,7 +96,7 @@ TFigures RunOurs(const std::function<void()>& start, const std::function<bool()>
 }
 
 // Runs a program to its end, sampling it every 2 ms.
-TFigures RunTool(const QString& program, const QStringList& args)
+TFigures RunTool(const QString& program, const QStringList& args, QByteArray* output = nullptr)
 {
     TFigures f;
     QProcess process;
@@ -101,10 +105,12 @@ TFigures RunTool(const QString& program, const QStringList& args)
     clock.start();
     process.start(program, args);
     if (!process.waitForStarted(5000))
-        return {-1, 0, 0};
+        return {-1, 0, 0, -1};
     while (!process.waitForFinished(2))
         Sample(process.processId(), f);
     f.Ms = double(clock.nsecsElapsed()) / 1e6;
+    if (output)
+        *output = process.readAll();
     if (process.exitCode() != 0)
         std::printf("   (%s exited with %d: %s)\n", qPrintable(program), process.exitCode(),
                     process.readAll().left(300).constData());
@@ -114,12 +120,18 @@ TFigures RunTool(const QString& program, const QStringList& args)
 void Print(const char* what, const TFigures& ours, const TFigures& theirs, const char* tool)
 {
     std::printf("%s\n", what);
-    std::printf("   Corvix   %9.1f ms  peak fds %5ld  peak threads %3ld\n", ours.Ms, ours.PeakFds, ours.PeakThreads);
+    std::printf("   Corvix   %9.1f ms  peak fds %5ld  peak threads %3ld", ours.Ms, ours.PeakFds, ours.PeakThreads);
+    if (ours.Open >= 0)
+        std::printf("  open ports %d", ours.Open);
+    std::printf("\n");
     if (theirs.Ms < 0) {
         std::printf("   %-8s not run\n", tool);
         return;
     }
-    std::printf("   %-8s %9.1f ms  peak fds %5ld  peak threads %3ld\n", tool, theirs.Ms, theirs.PeakFds, theirs.PeakThreads);
+    std::printf("   %-8s %9.1f ms  peak fds %5ld  peak threads %3ld", tool, theirs.Ms, theirs.PeakFds, theirs.PeakThreads);
+    if (theirs.Open >= 0)
+        std::printf("  open ports %d", theirs.Open);
+    std::printf("\n");
     std::printf("   time ratio Corvix/%s %.2f\n", tool, ours.Ms / theirs.Ms);
 }
 
@@ -151,11 +163,17 @@ TFigures Scan(const std::vector<TScanTarget>& targets, int timeOutMs, int maxInF
 {
     TPortScanner scanner;
     bool finished = false;
+    int open = 0;
     QObject::connect(&scanner, &TPortScanner::Finished, [&](quint64) { finished = true; });
+    QObject::connect(&scanner, &TPortScanner::ProbeFinished, [&](quint64, int, TProbeOutcome outcome) {
+        open += outcome == TProbeOutcome::Open;
+    });
     TScanOptions options;
     options.ConnectTimeoutMs = timeOutMs;
     options.MaxInFlight = maxInFlight;
-    return RunOurs([&] { scanner.Start(targets, options); }, [&] { return finished; });
+    TFigures f = RunOurs([&] { scanner.Start(targets, options); }, [&] { return finished; });
+    f.Open = open;
+    return f;
 }
 
 // ---- namespaces -------------------------------------------------------
@@ -283,7 +301,7 @@ void LoopbackScan(const QString& nmap)
     }
     const TFigures ours = Scan(targets, 2000);
     const TFigures theirs =
-        nmap.isEmpty() ? TFigures{-1, 0, 0}
+        nmap.isEmpty() ? TFigures{-1, 0, 0, -1}
                        : RunTool(nmap, {QStringLiteral("-sT"), QStringLiteral("-Pn"), QStringLiteral("-n"),
                                         QStringLiteral("--max-retries"), QStringLiteral("0"), QStringLiteral("-p"),
                                         QStringLiteral("%1-%2").arg(basePort).arg(basePort + kPorts - 1),
@@ -298,15 +316,16 @@ void LoopbackScan(const QString& nmap)
 
 void SilentSubnetScan(const QString& nmap)
 {
-    std::printf("TCP scan, 254 namespace hosts x 3 ports, 249 of them silent\n");
+    std::printf("TCP scan, 254 namespace hosts x 3 ports: 5 answer at once, 10.82.0.250 after 200 ms, 248 are silent\n");
     if (!NamespacesUsable())
         return;
     Namespaces net;
     const QString client = net.Add(QStringLiteral("scan"));
     const QString hosts = net.Add(QStringLiteral("hosts"));
+    const QString slow = net.Add(QStringLiteral("slow"));
     // The hosts' namespace owns the whole /24 (a local route), answers ARP
     // for all of it and drops the SYNs to every address but the first five.
-    if (client.isEmpty() || hosts.isEmpty() ||
+    if (client.isEmpty() || hosts.isEmpty() || slow.isEmpty() ||
         !net.Link(client, QStringLiteral("eth0"), QStringLiteral("10.82.1.1/24"), hosts, QStringLiteral("eth0"),
                   QStringLiteral("10.82.1.2/32")) ||
         !net.Ip(client, QStringLiteral("route add 10.82.0.0/24 dev eth0")) ||
@@ -316,32 +335,60 @@ void SilentSubnetScan(const QString& nmap)
                   "table ip silent {\n chain in { type filter hook input priority 0;"
                   " ip daddr 10.82.0.6-10.82.0.255 meta l4proto tcp drop; }\n}\n"))
         return;
+    // 10.82.0.250 lives in a namespace of its own behind the slow link: port 22
+    // open, the others refused, every packet 100 ms late each way.
+    corvix::test::DelayedLink link;
+    if (!link.Start(client, QStringLiteral("slow0"), slow, QStringLiteral("slow0"), 100)) {
+        std::printf("   %s\n", qPrintable(link.Error()));
+        return;
+    }
+    if (!net.Ip(slow, QStringLiteral("address add 10.82.0.250/32 dev slow0")) ||
+        !net.Ip(slow, QStringLiteral("route add 10.82.1.0/24 dev slow0")))
+        return;
     std::vector<int> listeners;
     std::thread([&] {
         Entered inside(hosts);
         for (int h = 1; h <= 5; ++h)
             listeners.push_back(Listen(QByteArray("10.82.0." + QByteArray::number(h)).constData(), 22));
     }).join();
+    std::thread([&] {
+        Entered inside(slow);
+        listeners.push_back(Listen("10.82.0.250", 22));
+    }).join();
     std::vector<TScanTarget> targets;
     for (int h = 1; h <= 254; ++h)
         for (std::uint16_t port : {22, 80, 443})
             targets.push_back({QStringLiteral("10.82.0.%1").arg(h), port});
-    TFigures ours, wide;
-    {
+    const auto runNmap = [&] {
+        if (nmap.isEmpty())
+            return TFigures{-1, 0, 0, -1};
+        QByteArray report;
+        TFigures f = RunTool(QStringLiteral("ip"),
+                             {QStringLiteral("netns"), QStringLiteral("exec"), client, nmap, QStringLiteral("-sT"),
+                              QStringLiteral("-Pn"), QStringLiteral("-n"), QStringLiteral("--max-retries"),
+                              QStringLiteral("0"), QStringLiteral("-p"), QStringLiteral("22,80,443"),
+                              QStringLiteral("10.82.0.1-254")},
+                             &report);
+        f.Open = 0;
+        for (const QByteArray& line : report.split('\n'))
+            f.Open += line.contains("/tcp") && line.contains(" open ");
+        return f;
+    };
+    const auto runOurs = [&](int maxInFlight) {
         Entered inside(client);
-        ours = Scan(targets, 1000);
-        wide = Scan(targets, 1000, 800);
+        return Scan(targets, 1000, maxInFlight);
+    };
+    // First without the slow host: 10.82.0.250 is silent like the rest.
+    {
+        const TFigures ours = runOurs(TScanOptions{}.MaxInFlight), wide = runOurs(800), theirs = runNmap();
+        Print("   without the slow host, 249 silent (connect time-out 1000 ms, at most 256 attempts pending)", ours,
+              theirs, "nmap");
+        Print("   the same with at most 800 attempts pending", wide, theirs, "nmap");
     }
-    const TFigures theirs =
-        nmap.isEmpty() ? TFigures{-1, 0, 0}
-                       : RunTool(QStringLiteral("ip"),
-                                 {QStringLiteral("netns"), QStringLiteral("exec"), client, nmap, QStringLiteral("-sT"),
-                                  QStringLiteral("-Pn"), QStringLiteral("-n"), QStringLiteral("--max-retries"),
-                                  QStringLiteral("0"), QStringLiteral("-p"), QStringLiteral("22,80,443"),
-                                  QStringLiteral("10.82.0.1-254")});
-    Print("   (connect time-out 1000 ms, at most 256 attempts pending; nmap's time-out adapts to the answers)", ours,
-          theirs, "nmap");
-    Print("   the same with at most 800 attempts pending", wide, theirs, "nmap");
+    if (net.Ip(client, QStringLiteral("route add 10.82.0.250/32 dev slow0"))) {
+        const TFigures ours = runOurs(TScanOptions{}.MaxInFlight), theirs = runNmap();
+        Print("   with 10.82.0.250 behind the slow link (port 22 open: 6 open ports in all)", ours, theirs, "nmap");
+    }
     for (int fd : listeners)
         if (fd >= 0)
             ::close(fd);
@@ -400,7 +447,7 @@ void TraceChain(const QString& traceroute)
                                                             QStringLiteral("1"), QStringLiteral("10.81.3.2")}));
     }
     Print("   (10.81.1.2 -> 10.81.1.1 -> 10.81.2.2 -> 10.81.3.2)", median(ours),
-          theirs.empty() ? TFigures{-1, 0, 0} : median(theirs), "traceroute");
+          theirs.empty() ? TFigures{-1, 0, 0, -1} : median(theirs), "traceroute");
 }
 
 } // namespace
