@@ -43,7 +43,8 @@ protected:
             GTEST_SKIP() << "trace route through routers needs namespaces: " << reason.toStdString();
         ASSERT_TRUE(chain_.Build()) << chain_.Error().toStdString();
     }
-    void Open(bool silentRouter2)
+    // extraDevices: map sections added to the three devices.
+    void Open(bool silentRouter2, const QByteArray& extraDevices = {})
     {
         if (silentRouter2) {
             ASSERT_TRUE(chain_.SilenceRouter2()) << chain_.Error().toStdString();
@@ -53,7 +54,8 @@ protected:
         // This computer, router1 and the target are devices; router2 is not.
         const QString map = test::WriteHomeFile("Maps/Trace.map", "[Device0]\n Name=Here\n Left=20\n Top=200\n Group=2\n ID=1\n Address=10.81.1.2\n"
                                               "[Device1]\n Name=R1\n Left=220\n Top=200\n Group=2\n ID=2\n Address=10.81.1.1\n"
-                                              "[Device2]\n Name=Target\n Left=420\n Top=200\n Group=2\n ID=3\n Address=10.81.3.2\n");
+                                              "[Device2]\n Name=Target\n Left=420\n Top=200\n Group=2\n ID=3\n Address=10.81.3.2\n" +
+                                              extraDevices);
         test::WriteHomeFile("Corvix.ini", "[Config]\nPingPeriod=999\nPingTimeOut=1\nMinimizeOnClose=0\n"
                                           "[TraceRoute]\nUpdateTraceRoute=1\nTraceRouteUpdatePeriod=5\nLogTraceRoute=1\n"
                                           "TraceRouteLogFile=TraceRoute.log\nResolveTraceRouteHostNames=0\n");
@@ -65,7 +67,8 @@ protected:
         form_->InitMinimizedState(true);
         form_->Load(map, false);
         ASSERT_NE(CurrentMap(), nullptr);
-        ASSERT_EQ(CurrentMap()->Devices.Count(), 3) << CurrentMap()->FileName.toStdString();
+        ASSERT_EQ(CurrentMap()->Devices.Count(), 3 + extraDevices.count("[Device"))
+            << CurrentMap()->FileName.toStdString();
         CurrentMap()->Objects().ClearSelected();
     }
     void TearDown() override
@@ -214,6 +217,27 @@ TEST_F(TraceRouteWindow, ExtraAddressMarkTracesThatAddress)
     EXPECT_EQ(List()->item(0)->text(), "Tracing route to 10.81.3.2 [10.81.3.2]");
     const QImage painted = Painted();
     EXPECT_EQ(painted.pixel((Centre(2) + mark) / 2), qRgb(255, 0, 0));
+}
+
+// A hop that is a device only on a map opened from the shown map is drawn
+// at the device of the shown map that opens it.
+TEST_F(TraceRouteWindow, HopOnALinkedMapIsDrawnAtTheDeviceThatOpensIt)
+{
+    test::WriteHomeFile("Maps/Inner.map", "[Device0]\n Name=R2\n Left=20\n Top=20\n Group=2\n ID=1\n Address=10.81.2.2\n");
+    Open(false, "[Device3]\n Name=Inner\n Left=320\n Top=40\n Group=31\n ID=4\n MapFile=Maps\\Inner.map\n");
+    CurrentMap()->Devices.FindById(3)->SetSelected(true);
+    QAction* trace = MonitoringCommand("actTraceRoute");
+    ASSERT_NE(trace, nullptr);
+    trace->trigger();
+    ASSERT_TRUE(test::WaitUntil([&] { return Complete(); })) << Lines().join('\n').toStdString();
+    ASSERT_EQ(List()->count(), 5) << Lines().join('\n').toStdString();
+    // Here -> R1 -> Inner (router2's map) -> Target; no arrow from R1 straight to Target.
+    const QImage painted = Painted();
+    const auto red = [&](QPoint p) { return painted.pixel(p) == qRgb(255, 0, 0); };
+    EXPECT_TRUE(red((Centre(1) + Centre(2)) / 2));
+    EXPECT_TRUE(red((Centre(2) + Centre(4)) / 2));
+    EXPECT_TRUE(red((Centre(4) + Centre(3)) / 2));
+    EXPECT_FALSE(red((Centre(2) + Centre(3)) / 2));
 }
 
 } // namespace
