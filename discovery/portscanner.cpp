@@ -1,7 +1,7 @@
 #include "discovery/portscanner.h"
 
 #include "core/checkpoint.h"
-#include "discovery/detachedrun.h"
+#include "core/detachedrun.h"
 #include "discovery/scanschedule.h"
 
 #include <QMetaObject>

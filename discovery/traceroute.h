@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/colors.h"
-#include "discovery/detachedrun.h"
+#include "core/detachedrun.h"
 #include "monitor/icmp.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "discovery/detachedrun.h"
+#include "core/detachedrun.h"
 #include "discovery/wizardrange.h"
 
 #include <QObject>

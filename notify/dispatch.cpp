@@ -28,13 +28,6 @@
 namespace corvix {
 namespace {
 
-void StartDetached(const QString& program, const QStringList& arguments)
-{
-    QString error;
-    if (!StartProgram(TProgramCommand{program, arguments}, &error))
-        AddError(error.isEmpty() ? program : error + QStringLiteral(": ") + program);
-}
-
 // The recipients of a batch in the order first met, each with its items.
 struct TRecipientItems {
     QString Address;
@@ -114,8 +107,14 @@ const TDevice* DownDependency(const TMap& map, const TDevice& device)
 }
 
 TNotificationDispatch::TNotificationDispatch(TNotificationModule& module, TMaps& maps)
-    : module_(module), maps_(maps), starter_(&StartDetached), now_([] { return QDateTime::currentDateTime(); })
+    : module_(module), maps_(maps), now_([] { return QDateTime::currentDateTime(); })
 {
+    starts_.SetFailed([](const QString& program, const QString& reason) {
+        AddError(reason + QStringLiteral(": ") + program);
+    });
+    starter_ = [this](const QString& program, const QStringList& arguments) {
+        starts_.Start(TProgramCommand{program, arguments});
+    };
 }
 
 void TNotificationDispatch::Process(TDevice& device) { ProcessDevice(device); }

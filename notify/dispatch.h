@@ -3,6 +3,7 @@
 #include "monitor/monitorcycle.h"
 #include "notify/desktopnotify.h"
 #include "notify/notifypresenter.h"
+#include "notify/programstarts.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -45,10 +46,16 @@ public:
 
     // Null: the actions that need a desktop are skipped (service mode).
     void SetPresenter(INotifyPresenter* presenter) { presenter_ = presenter; }
-    // Starts one program of the batch; by default detached from this one,
-    // a failure going to the error list.
+    // Starts one program of the batch; by default detached from this one on
+    // a worker (TProgramStarts), a failure going to the error list.
     using TStarter = std::function<void(const QString& program, const QStringList& arguments)>;
     void SetStarter(TStarter starter) { starter_ = std::move(starter); }
+    // Run on the main thread as each default start is handed out and when
+    // its attempt is over: the count of running starts.
+    void SetStartHooks(TProgramStarts::THook before, TProgramStarts::THook after)
+    {
+        starts_.SetHooks(std::move(before), std::move(after));
+    }
     // The batch time (tests pin it).
     void SetClock(std::function<QDateTime()> now) { now_ = std::move(now); }
 
@@ -60,6 +67,7 @@ private:
     TNotificationModule& module_;
     TMaps& maps_;
     INotifyPresenter* presenter_ = nullptr;
+    TProgramStarts starts_;
     TStarter starter_;
     std::function<QDateTime()> now_;
     TDesktopNotifier desktop_;

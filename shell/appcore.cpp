@@ -168,6 +168,16 @@ void TAppCore::Start(const QStringList& arguments, RemoteMaps remoteMaps)
     monitor_ = std::make_unique<TMonitor>(Maps(), [] { return CurrentMap(); }, clock_);
     dispatch_ = std::make_unique<TNotificationDispatch>(*notifications_, Maps());
     monitor_->SetNotifications(dispatch_.get());
+    // Programs started by rules count as running while their start is under way.
+    dispatch_->SetStartHooks(
+        [this] {
+            if (monitor_ && !closing_)
+                monitor_->IncExecuteCount();
+        },
+        [this] {
+            if (monitor_ && !closing_)
+                monitor_->DecExecuteCount();
+        });
     // The writer reports from its own thread; the error list lives on this one.
     history_ = std::make_unique<THistoryRecorder>(
         THistoryRecorder::DefaultFileName(), Config().HistoryDays, [this](const QString& text) {

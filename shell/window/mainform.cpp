@@ -812,8 +812,11 @@ void TTamrixMainForm::Reset()
 {
     if (closing_)
         return;
+    // Program starts under way keep their "Executing..." over the other texts.
+    const bool executing = core_.Initialized() && core_.Monitor().ExecuteCount() > 0;
     const bool pinging = core_.Initialized() && core_.Monitor().PingCount() > 0;
-    Status(GetItem(pinging ? QStringLiteral("Pinging") : QStringLiteral("RightClickToAdd")));
+    Status(GetItem(executing ? QStringLiteral("Executing")
+                             : pinging ? QStringLiteral("Pinging") : QStringLiteral("RightClickToAdd")));
     const TMap* map = CurrentMap();
     const QString caption = ProductName + QStringLiteral(" [") + (map ? ExtractName(map->FileName) : QString()) + u']';
     setWindowTitle(caption);

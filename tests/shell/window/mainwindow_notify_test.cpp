@@ -20,6 +20,7 @@
 #include "map/maps.h"
 #include "mapview/edit/editorhost.h"
 #include "mapview/mapview.h"
+#include "monitor/monitorcycle.h"
 #include "notify/notifymodule.h"
 #include "notify/externalcommand.h"
 #include "notify/smtpconfig.h"
@@ -42,6 +43,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -352,6 +354,40 @@ TEST_F(MainWindowNotify, TestGoesDownFromTheDevicePopupFiresTheRuleAndLeavesTheD
     EXPECT_EQ(questions.Messages, QStringList({"There are no notifications"}));
     EXPECT_EQ(log.Lines().size(), 1);
     EXPECT_TRUE(printer->Status.Alive);
+}
+
+// A program started by a rule counts as running while its start is under
+// way: the status bar says "Executing..." until the start is over.
+TEST_F(MainWindowNotify, ProgramStartedByARuleCountsWhileItsStartIsUnderWay)
+{
+    const QString mark = test::Home() + "started.txt";
+    const QString script = test::WriteHomeFile("started.sh", "#!/bin/sh\necho \"$1\" > '" + mark.toUtf8() + "'\n");
+    ASSERT_TRUE(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QFile::remove(mark);
+    TNotification* rule = AddPrinterRule(*core_);
+    rule->Execute = true;
+    rule->Application = script;
+    rule->Parameters = "%Address";
+    TDevice* printer = CurrentMap()->Devices.FindById(1);
+    printer->Status.Alive = true;
+    printer->Status.Phase = 1;
+    printer->SetSelected(true);
+    QMenu* popup = form_->EditCommands()->Popup(TEditPopup::Device);
+    Q_EMIT popup->aboutToShow();
+    QAction* goesDown = popup->findChild<QAction*>("menuTestGoesDown");
+    ASSERT_NE(goesDown, nullptr);
+    auto* status = form_->findChild<QLabel*>("StatusBarPanel0");
+    ASSERT_NE(status, nullptr);
+
+    test::ScriptedQuestions questions;
+    goesDown->trigger();
+    EXPECT_EQ(core_->Monitor().ExecuteCount(), 1);
+    EXPECT_EQ(status->text(), "Executing...");
+    ASSERT_TRUE(test::WaitUntil([&] { return core_->Monitor().ExecuteCount() == 0; }, 5000));
+    EXPECT_NE(status->text(), "Executing..."); // back to what the monitoring shows
+    ASSERT_TRUE(test::WaitUntil([&] { return QFileInfo::exists(mark) && !test::ReadFile(mark).isEmpty(); }, 5000));
+    EXPECT_EQ(test::ReadFile(mark), "127.0.0.2\n");
+    EXPECT_TRUE(questions.Messages.isEmpty());
 }
 
 TEST_F(MainWindowNotify, ReportAndClearLogFileFromTheToolsMenu)
