@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -183,6 +184,8 @@ TEST(ScanWindowNetwork, PortBehindASlowLinkIsFoundWhileSilentHostsEndEarly)
         GTEST_SKIP() << "the scanned subnet needs network namespaces: " << reason.toStdString();
     if (!test::NetNamespaces::NftAvailable())
         GTEST_SKIP() << "nft (Debian package nftables) makes the silent hosts of the subnet";
+    if (!QFile::exists("/dev/net/tun"))
+        GTEST_SKIP() << "the slow link is a pair of TUN devices: /dev/net/tun is missing";
     test::NetNamespaces net;
     const QString client = net.Add("scan"), hosts = net.Add("hosts"), slow = net.Add("slow");
     ASSERT_FALSE(client.isEmpty() || hosts.isEmpty() || slow.isEmpty()) << net.LastError().toStdString();
