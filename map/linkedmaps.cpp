@@ -1,7 +1,10 @@
 #include "map/linkedmaps.h"
 
 #include "core/checkpoint.h"
+#include "core/errorlist.h"
 #include "core/filenames.h"
+#include "core/ftpaddress.h"
+#include "core/strholder.h"
 #include "map/maps.h"
 #include "map/mapsettings.h"
 
@@ -63,6 +66,14 @@ TShownMap LoadMapTextForShow(const QString& name, bool force, const QString* tex
         shown.Map->LoadText(name, text, true);
         shown.IsNew = true;
     } else if (force) {
+        if (!text) {
+            // The file could not be read again (its server gone half way, say):
+            // the open map stays as it was rather than emptied, so its devices
+            // are still shown and checked.
+            AddError(FormatMessage(GetItem(QStringLiteral("UnableToReadFile")),
+                                   {RedactFtpPassword(AbsoluteFileName(shown.Map->FileName))}));
+            return shown;
+        }
         shown.Map->LoadText(shown.Map->FileName, text, true);
         shown.IsNew = true;
     }

@@ -32,7 +32,9 @@ TShownMap LoadMapForShow(const QString& name, bool force);
 
 // LoadMapForShow with the file's text read elsewhere (null: unreadable):
 // the loaded map of that name takes the text when force is set, else it is
-// shown as it is; a map not loaded yet is created from the text.
+// shown as it is; a map not loaded yet is created from the text.  A loaded
+// map whose file could not be read again keeps its content (one error-list
+// entry).
 TShownMap LoadMapTextForShow(const QString& name, bool force, const QString* text);
 
 // Open on a device that opens a map: remembers the shown map as the

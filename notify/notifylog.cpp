@@ -176,9 +176,18 @@ void TNotificationLog::Write(QStringList batch, TLogSettings settings, QString t
     QMetaObject::invokeMethod(this, [this] { reportBusy_ = false; }, Qt::QueuedConnection);
     if (settings.ShowOnWebPage) {
         QString error;
-        if (!GenerateNotificationReport(lines_, settings.HTMLFile, error, templateFile))
-            PostError(error);
+        const bool ok = GenerateNotificationReport(lines_, settings.HTMLFile, error, templateFile);
+        QMetaObject::invokeMethod(this, [this, ok, error] { PageWritten(ok, error); }, Qt::QueuedConnection);
     }
+}
+
+void TNotificationLog::PageWritten(bool ok, const QString& error)
+{
+    // Every batch writes the page again: a server that stays away would
+    // otherwise add an entry per notification.
+    if (!ok && !pageFailing_)
+        AddError(error);
+    pageFailing_ = !ok;
 }
 
 bool TNotificationLog::ClearLog()

@@ -90,6 +90,9 @@ Q_SIGNALS:
 private:
     void Write(QStringList batch, TLogSettings settings, QString templateFile, QDateTime created);
     void PostError(const QString& message);
+    // The web page's outcome, on the main thread: a page that cannot be
+    // written is reported once until it is written again.
+    void PageWritten(bool ok, const QString& error);
 
     QString fileName_;
     QString templateFile_ = NotificationTemplateName();
@@ -99,6 +102,7 @@ private:
     bool writerBusy_ = false;
     bool reportBusy_ = false;
     bool writtenOnce_ = false;
+    bool pageFailing_ = false; // the last web page could not be written (reported)
     QThread* thread_ = nullptr; // the running writer, owned until it ends
     TReportFolder reportFolder_;
 };

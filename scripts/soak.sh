@@ -9,9 +9,14 @@
 # or when a device's saved state disagrees with the namespace.
 #
 #   sudo bash scripts/soak.sh [--minutes 10] [--devices 10000] [--silent-share 20]
-#                             [--program build/bench/Corvix/Corvix] [--out build/soak]
+#                             [--sanitize | --program <built Corvix>] [--out build/soak]
 #
 # A benchmark, not a test: it needs root (network namespace) and its time.
+# It runs a release build of its own (build/soak-release, built here with
+# the benchmarks' options, so the compiler cache serves both);
+# --sanitize runs the sanitizer build in build/test instead, --program any
+# other.  Builds wait for the lock file $CORVIX_BUILD_LOCK (default
+# /tmp/corvix-build.lock), so that they never run beside another build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,7 +26,9 @@ SILENT_SHARE=20     # per cent of the devices that never answer
 SAMPLE_SECONDS=60
 WARMUP_SAMPLES=2    # samples before growth counts
 PROGRAM=""
+SANITIZE=0
 OUT=build/soak
+RELEASE_DIR=build/soak-release
 while [[ $# -gt 0 ]]; do
     case "$1" in
         --minutes) MINUTES=$2; shift 2 ;;
@@ -29,17 +36,26 @@ while [[ $# -gt 0 ]]; do
         --silent-share) SILENT_SHARE=$2; shift 2 ;;
         --sample-seconds) SAMPLE_SECONDS=$2; shift 2 ;;
         --program) PROGRAM=$2; shift 2 ;;
+        --sanitize) SANITIZE=1; shift ;;
         --out) OUT=$2; shift 2 ;;
         *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
 [[ $(id -u) -eq 0 ]] || { echo "soak.sh needs root (it builds a network namespace)" >&2; exit 2; }
-if [[ -z $PROGRAM ]]; then
-    for candidate in build/bench/Corvix/Corvix build/test/Corvix/Corvix; do
-        [[ -x $candidate ]] && { PROGRAM=$candidate; break; }
-    done
+if [[ -z $PROGRAM && $SANITIZE -eq 1 ]]; then
+    PROGRAM=build/test/Corvix/Corvix
+elif [[ -z $PROGRAM ]]; then
+    # The program, its plug-in host, the Connect plug-in and the pictures the
+    # map export draws, optimised.
+    LOCK=${CORVIX_BUILD_LOCK:-/tmp/corvix-build.lock}
+    [[ -f $RELEASE_DIR/build.ninja ]] ||
+        cmake -S . -B "$RELEASE_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVIX_TESTS=OFF \
+            -DCORVIX_BENCH=OFF >/dev/null
+    flock "$LOCK" cmake --build "$RELEASE_DIR" -j "$(nproc)" \
+        --target Corvix CorvixPluginHost Connect corvix_device_pictures corvix_program_files
+    PROGRAM=$RELEASE_DIR/Corvix/Corvix
 fi
-[[ -x ${PROGRAM:-} ]] || { echo "no built Corvix (build it or pass --program)" >&2; exit 2; }
+[[ -x ${PROGRAM:-} ]] || { echo "no built Corvix at '${PROGRAM:-}' (build it or pass --program)" >&2; exit 2; }
 PROGRAM=$(realpath "$PROGRAM")
 command -v gnuplot >/dev/null || bash scripts/deps.sh --bench
 
@@ -231,11 +247,27 @@ failures = []
 rows = [l.split() for l in open(out + "/table.txt").read().splitlines()[1:] if l.strip()]
 rss = [int(r[1]) for r in rows]; fds = [int(r[2]) for r in rows]
 base = min(warmup, len(rows) - 1) if rows else 0
+minutes = [float(r[0]) for r in rows]
+def slope(xs, ys):
+    # Theil-Sen: the median of the slopes between every two samples, so one
+    # step of the allocator (an arena or a cache taking its next block) at
+    # either end does not make a trend.
+    pairs = sorted((ys[j] - ys[i]) / (xs[j] - xs[i]) for i in range(len(xs)) for j in range(i + 1, len(xs))
+                   if xs[j] > xs[i])
+    return pairs[len(pairs) // 2] if pairs else 0.0
+if len(rows) >= base + 3:
+    # Memory: the trend after the warm-up, projected over an hour, must stay
+    # under 10 % of the memory in use.
+    later = rss[base:]
+    per_minute = slope(minutes[base:], later)
+    level = sorted(later)[len(later) // 2]
+    print("memory trend after minute %.0f: %+.1f kB/min (%+.1f MB per hour on %.1f MB)"
+          % (minutes[base], per_minute, per_minute * 60 / 1024, level / 1024))
+    if per_minute * 60 > level * 0.10:
+        failures.append("memory grows: %+.1f kB per minute after the warm-up (%d kB -> %d kB)"
+                        % (per_minute, rss[base], rss[-1]))
 if len(rows) > base + 1:
-    # Growth after the warm-up: more than 10 % memory or any descriptor
-    # beyond a small slack from the first counted sample to the last.
-    if rss[-1] > rss[base] * 1.10 and all(rss[i] <= rss[i + 1] for i in range(base, len(rss) - 1)):
-        failures.append("memory grows: %d kB -> %d kB" % (rss[base], rss[-1]))
+    # Descriptors: none beyond a small slack from the first counted sample to the last.
     if fds[-1] > fds[base] + 4:
         failures.append("descriptors grow: %d -> %d" % (fds[base], fds[-1]))
 # A cycle lasts as long as its slowest check (silent hosts: the time-out and

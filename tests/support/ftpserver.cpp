@@ -26,7 +26,8 @@ bool FtpServer::Start(QString* reason)
                     {SourceDir() + QStringLiteral("/tests/fixtures/ftp_server.py"), QStringLiteral("--root"),
                      root_, QStringLiteral("--user"), User(), QStringLiteral("--password"), Password(),
                      QStringLiteral("--user2"), SecondUser(), QStringLiteral("--password2"), SecondPassword(),
-                     QStringLiteral("--upload-limit"), QString::number(uploadLimit_)});
+                     QStringLiteral("--upload-limit"), QString::number(uploadLimit_),
+                     QStringLiteral("--download-limit"), QString::number(downloadLimit_)});
     QDeadlineTimer deadline(15000);
     QByteArray out;
     while (!deadline.hasExpired()) {
@@ -38,6 +39,7 @@ bool FtpServer::Start(QString* reason)
         const qsizetype end = at < 0 ? -1 : out.indexOf('\n', at);
         if (end > at) {
             port_ = out.mid(at + 5, end - at - 5).trimmed().toInt();
+            output_ = out.mid(end + 1);
             return port_ > 0;
         }
     }
@@ -56,6 +58,13 @@ void FtpServer::Stop()
     process_->kill();
     process_->waitForFinished(5000);
     process_.reset();
+}
+
+QByteArray FtpServer::Output()
+{
+    if (process_)
+        output_ += process_->readAllStandardOutput();
+    return output_;
 }
 
 void FtpServer::Pause()

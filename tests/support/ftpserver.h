@@ -33,12 +33,19 @@ public:
     QString SecondUrl(const QString& path = {}) const;
     // Before Start: the server takes uploads at most this fast (a slow link).
     void SetUploadLimit(int bytesPerSecond) { uploadLimit_ = bytesPerSecond; }
+    // Before Start: the server sends downloads at most this fast.
+    void SetDownloadLimit(int bytesPerSecond) { downloadLimit_ = bytesPerSecond; }
+    // What the server printed so far (read without waiting): a line
+    // "RETR <path>" or "STOR <path>" as each transfer starts.
+    QByteArray Output();
 
 private:
     std::unique_ptr<QProcess> process_;
     QString root_;
     int port_ = 0;
     int uploadLimit_ = 0;
+    int downloadLimit_ = 0;
+    QByteArray output_;
 };
 
 } // namespace corvix::test

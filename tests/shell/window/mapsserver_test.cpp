@@ -235,6 +235,45 @@ TEST(MapsServerWindow, ServerThatDiesMidUploadLeavesTheOldMap)
     EXPECT_TRUE(test::ReadFile(DemoMap()).contains("BackGroundColor=clRed")) << "the local save stands";
     for (const QString& m : window.questions_.Messages)
         EXPECT_FALSE(m.contains(ftp.Password())) << m.toStdString();
+
+    // The lock went with the server: view mode lets go without a second report.
+    const qsizetype shown = window.questions_.Messages.size();
+    EXPECT_FALSE(window.ToggleEditMode());
+    EXPECT_EQ(window.questions_.Messages.size(), shown) << window.questions_.Messages.join(" | ").toStdString();
+}
+
+TEST(MapsServerWindow, ServerThatDiesMidCheckIsReportedOnceAndTheMapStays)
+{
+    test::FtpServer ftp;
+    ftp.SetDownloadLimit(60000);
+    QString reason;
+    ASSERT_TRUE(ftp.Start(&reason)) << reason.toStdString();
+    ServerWindow window(QStringLiteral("Update"), ftp.Url());
+    // The server's copy is newer and large: reading it takes some seconds.
+    QByteArray big = test::ReadFile(DemoMap());
+    for (int i = 11; i < 4000; ++i)
+        big += QStringLiteral("[Device%1]\n Name=Spare %1\n Left=%2\n Top=%3\n Group=8\n ID=%1\n")
+                   .arg(i).arg(20 + i % 40 * 30).arg(600 + i / 40 * 30).toUtf8();
+    const QString remote = ftp.Root() + QStringLiteral("Demo.map");
+    ASSERT_TRUE(WriteFile(remote, big));
+    const QByteArray local = test::ReadFile(DemoMap());
+    ASSERT_TRUE(SetFileModificationTime(DemoMap(), QDateTime::currentDateTime().addSecs(-3600)));
+    window.Start();
+    ASSERT_TRUE(test::WaitUntil([&] { return ftp.Output().contains("RETR "); }, 20000));
+    test::ProcessEventsFor(500);
+    ftp.Stop();
+
+    ASSERT_TRUE(test::WaitUntil([&] { return !window.questions_.Messages.isEmpty(); }, 20000));
+    test::ProcessEventsFor(1000);
+    ASSERT_EQ(window.questions_.Messages.size(), 1) << window.questions_.Messages.join(" | ").toStdString();
+    const QString message = window.questions_.Messages.at(0);
+    EXPECT_TRUE(message.contains(QStringLiteral("Unable to check out"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("Demo.map"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(ftp.Password()));
+    EXPECT_TRUE(window.questions_.Questions.isEmpty());
+    EXPECT_EQ(test::ReadFile(DemoMap()), local) << "the local map is untouched";
+    EXPECT_FALSE(QFileInfo::exists(test::Home() + QStringLiteral("Maps/Backup")));
+    EXPECT_EQ(CurrentMap()->Devices.Count(), 11);
 }
 
 // ---- two real program processes
