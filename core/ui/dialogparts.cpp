@@ -3,6 +3,7 @@
 #include "core/ui/helptopic.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -26,6 +27,14 @@ QPushButton* AddDialogButtons(QDialog* dialog, QBoxLayout* layout, const QString
     row->addWidget(cancel);
     layout->addLayout(row);
     return ok;
+}
+
+QCheckBox* AddCheckBox(QWidget* parent, QLayout* into, const char* name, const char* text, bool on)
+{
+    auto* box = Named(new QCheckBox(QString::fromLatin1(text), parent), name);
+    box->setChecked(on);
+    into->addWidget(box);
+    return box;
 }
 
 QLabel* BuddyLabel(const char* name, const QString& text, QWidget* buddy, QWidget* parent)

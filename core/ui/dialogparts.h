@@ -3,8 +3,10 @@
 #include <QString>
 
 class QBoxLayout;
+class QCheckBox;
 class QDialog;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QWidget;
 
@@ -27,6 +29,9 @@ W* Named(W* widget, const char* name)
 
 // A label for buddy (its "&" key focuses the buddy).
 QLabel* BuddyLabel(const char* name, const QString& text, QWidget* buddy, QWidget* parent);
+
+// A check box with its component name and state, added to a layout.
+QCheckBox* AddCheckBox(QWidget* parent, QLayout* into, const char* name, const char* text, bool on);
 
 // Enables a widget and the labels whose buddy it is together.
 void EnableWithLabel(QWidget* widget, bool enabled);

@@ -59,14 +59,6 @@ constexpr std::array<TPageInfo, SentrelCfgPageCount> PageInfos{{
     {"Other", "Other", "System"},
 }};
 
-QCheckBox* Check(QWidget* parent, QLayout* into, const char* name, const char* text, bool on)
-{
-    auto* box = Named(new QCheckBox(QString::fromLatin1(text), parent), name);
-    box->setChecked(on);
-    into->addWidget(box);
-    return box;
-}
-
 } // namespace
 
 QString SentrelCfgHelpTopic(int page)
@@ -164,12 +156,12 @@ QWidget* TSentrelOptionsForm::BuildNotificationPage()
     auto* nl = new QVBoxLayout(page);
     auto* notifyAt = Named(new QGroupBox(QStringLiteral("Notify at"), page), "gbNotifyAt");
     auto* al = new QVBoxLayout(notifyAt);
-    onConnection_ = Check(notifyAt, al, "cbConnection", "&Connection", options_.SoundOnConnection);
-    onFirstShare_ = Check(notifyAt, al, "cbFirstShare", "First s&hare opened", options_.SoundOnFirstShareOpened);
-    onAnyShare_ = Check(notifyAt, al, "cbAnyShare", "&Any share opened", options_.SoundOnAnyShareOpened);
-    onFirstFile_ = Check(notifyAt, al, "cbFirstFile", "First &file opened", options_.SoundOnFirstFileOpened);
-    onAnyFile_ = Check(notifyAt, al, "cbAnyFile", "A&ny file opened", options_.SoundOnAnyFileOpened);
-    onlyKickList_ = Check(notifyAt, al, "cbOnlyKickList", "Only according to kicklist", options_.AccordingToKicklick);
+    onConnection_ = AddCheckBox(notifyAt, al, "cbConnection", "&Connection", options_.SoundOnConnection);
+    onFirstShare_ = AddCheckBox(notifyAt, al, "cbFirstShare", "First s&hare opened", options_.SoundOnFirstShareOpened);
+    onAnyShare_ = AddCheckBox(notifyAt, al, "cbAnyShare", "&Any share opened", options_.SoundOnAnyShareOpened);
+    onFirstFile_ = AddCheckBox(notifyAt, al, "cbFirstFile", "First &file opened", options_.SoundOnFirstFileOpened);
+    onAnyFile_ = AddCheckBox(notifyAt, al, "cbAnyFile", "A&ny file opened", options_.SoundOnAnyFileOpened);
+    onlyKickList_ = AddCheckBox(notifyAt, al, "cbOnlyKickList", "Only according to kicklist", options_.AccordingToKicklick);
     auto* configure = Named(new QLabel(QStringLiteral("<a href=\"#\">Configure kicklist</a>"), notifyAt),
                             "lbConfigureKickList");
     connect(configure, &QLabel::linkActivated, this, [this] { ShowPage(spKickList); });
@@ -178,7 +170,7 @@ QWidget* TSentrelOptionsForm::BuildNotificationPage()
 
     auto* action = Named(new QGroupBox(QStringLiteral("Action"), page), "gbAction");
     auto* acl = new QVBoxLayout(action);
-    playSound_ = Check(action, acl, "cbPlaySound", "Play &sound file", options_.PlaySound);
+    playSound_ = AddCheckBox(action, acl, "cbPlaySound", "Play &sound file", options_.PlaySound);
     soundFile_ = Named(new QLineEdit(options_.SoundFileName), "edSoundFile");
     QToolButton* browse = nullptr;
     soundRow_ = EditWithBrowseButton(soundFile_, &browse, action);
@@ -191,8 +183,8 @@ QWidget* TSentrelOptionsForm::BuildNotificationPage()
     connect(playSound_, &QCheckBox::toggled, soundRow_, &QWidget::setEnabled);
     connect(browse, &QToolButton::clicked, this, &TSentrelOptionsForm::BrowseSoundFile);
     connect(play, &QToolButton::clicked, this, &TSentrelOptionsForm::PlaySoundFile);
-    balloon_ = Check(action, acl, "cbBalloon", "&Tray balloon hint", options_.Balloon);
-    popup_ = Check(action, acl, "cbPopup", "&Popup", options_.Popup);
+    balloon_ = AddCheckBox(action, acl, "cbBalloon", "&Tray balloon hint", options_.Balloon);
+    popup_ = AddCheckBox(action, acl, "cbPopup", "&Popup", options_.Popup);
     nl->addWidget(action);
     nl->addStretch(1);
     return page;

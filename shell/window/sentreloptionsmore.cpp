@@ -7,6 +7,7 @@
 #include "core/ui/dialogparts.h"
 #include "core/userinterface.h"
 #include "shell/window/options/optionshost.h"
+#include "shell/window/options/serviceactions.h"
 #include "watcher/sentrel.h"
 
 #include <QCheckBox>
@@ -30,14 +31,6 @@ QLabel* Note(QWidget* parent, const char* name, const QString& text)
     auto* label = Named(new QLabel(text, parent), name);
     label->setWordWrap(true);
     return label;
-}
-
-QCheckBox* Check(QWidget* parent, QLayout* into, const char* name, const char* text, bool on)
-{
-    auto* box = Named(new QCheckBox(QString::fromLatin1(text), parent), name);
-    box->setChecked(on);
-    into->addWidget(box);
-    return box;
 }
 
 } // namespace
@@ -142,26 +135,13 @@ QWidget* TSentrelOptionsForm::BuildServicePage()
 void TSentrelOptionsForm::InstallService(bool install)
 {
     Checkpoint(install ? "SOU.TSOD.btInstallClick" : "SOU.TSOD.btUninstallClick");
-    if (!host_)
-        return;
-    const TOptionsOutcome result = install ? host_->InstallService() : host_->UninstallService();
-    ShowMessage(result.Ok ? MessageKind::Information : MessageKind::Error, result.Message);
-    if (install && result.Ok) {
-        // The service does the monitoring: the windowed program need not
-        // start at logon, and when started it stays out of the way.
-        cbLaunchOnStartup_->setChecked(false);
-        cbLaunchAsMinimized_->setChecked(true);
-        cbShowTrayIcon_->setChecked(true);
-    }
+    RunServiceInstall(host_, install, cbLaunchOnStartup_, cbLaunchAsMinimized_, cbShowTrayIcon_);
 }
 
 void TSentrelOptionsForm::ViewServices()
 {
     Checkpoint("SOU.TSOD.btViewServicesClick");
-    if (!host_)
-        return;
-    const TOptionsOutcome result = host_->ServiceStatus();
-    ShowMessage(result.Ok ? MessageKind::Information : MessageKind::Error, result.Message);
+    ShowServiceStatus(host_);
 }
 
 QWidget* TSentrelOptionsForm::BuildOtherPage()
@@ -171,16 +151,16 @@ QWidget* TSentrelOptionsForm::BuildOtherPage()
     auto* layout = new QVBoxLayout(page);
     auto* start = Named(new QGroupBox(QStringLiteral("Start"), page), "gbStart");
     auto* sl = new QVBoxLayout(start);
-    cbLaunchOnStartup_ = Check(start, sl, "cbLaunchOnStartup", "&Launch at logon", c.LaunchOnStartup);
-    cbAllowOnlyOneCopy_ = Check(start, sl, "cbAllowOnlyOneCopy", "Allow only &1 copy at a time", c.AllowOnlyOneCopy);
-    cbLaunchAsMinimized_ = Check(start, sl, "cbLaunchAsMinimized", "Launch &as minimized", c.LaunchAsMinimized);
-    cbCheckNewVersion_ = Check(start, sl, "cbCheckNewVersion", "Check for new version on startup", c.CheckNewVersion);
+    cbLaunchOnStartup_ = AddCheckBox(start, sl, "cbLaunchOnStartup", "&Launch at logon", c.LaunchOnStartup);
+    cbAllowOnlyOneCopy_ = AddCheckBox(start, sl, "cbAllowOnlyOneCopy", "Allow only &1 copy at a time", c.AllowOnlyOneCopy);
+    cbLaunchAsMinimized_ = AddCheckBox(start, sl, "cbLaunchAsMinimized", "Launch &as minimized", c.LaunchAsMinimized);
+    cbCheckNewVersion_ = AddCheckBox(start, sl, "cbCheckNewVersion", "Check for new version on startup", c.CheckNewVersion);
     auto* window = Named(new QGroupBox(QStringLiteral("Window"), page), "gbWindow");
     auto* wl = new QVBoxLayout(window);
-    cbShowTrayIcon_ = Check(window, wl, "cbShowTrayIcon", "&Show icon in system tray", c.ShowTrayIcon);
-    cbMinimizeInTray_ = Check(window, wl, "cbMinimizeInTray", "Minimize to system &tray", c.MinimizeInTray);
-    cbMinimizeByESC_ = Check(window, wl, "cbMinimizeByESC", "&Minimize on ESC press", c.MinimizeByESC);
-    cbMinimizeOnClose_ = Check(window, wl, "cbMinimizeOnClose", "Minimize on &close", c.MinimizeOnClose);
+    cbShowTrayIcon_ = AddCheckBox(window, wl, "cbShowTrayIcon", "&Show icon in system tray", c.ShowTrayIcon);
+    cbMinimizeInTray_ = AddCheckBox(window, wl, "cbMinimizeInTray", "Minimize to system &tray", c.MinimizeInTray);
+    cbMinimizeByESC_ = AddCheckBox(window, wl, "cbMinimizeByESC", "&Minimize on ESC press", c.MinimizeByESC);
+    cbMinimizeOnClose_ = AddCheckBox(window, wl, "cbMinimizeOnClose", "Minimize on &close", c.MinimizeOnClose);
     auto* groups = new QHBoxLayout;
     groups->addWidget(start);
     groups->addWidget(window);

@@ -21,6 +21,33 @@
 
 using namespace corvix;
 
+namespace {
+
+// Change number `change` of a run that starts with the watched device up:
+// odd changes close its port, even ones listen on it again.  Succeeds when
+// the service reports the change within a few cycles.
+::testing::AssertionResult FlipAndSeeReported(test::Service& service, QTcpServer& watched, quint16 port, int change)
+{
+    const bool down = change % 2;
+    if (down) {
+        watched.close();
+    } else if (!watched.listen(QHostAddress::LocalHost, port)) {
+        return ::testing::AssertionFailure() << "cannot listen on port " << port << " again";
+    }
+    const QByteArray text = down ? "Watched (127.0.0.1) is down" : "Watched (127.0.0.1) is up";
+    const int times = down ? (change + 1) / 2 : change / 2 + 1;
+    const bool seen = test::WaitUntil([&] {
+        service.Printed("");
+        return service.Output().count(text) >= times;
+    }, 8000);
+    if (seen)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "change " << change << " not reported in time:\n"
+                                         << service.Output().toStdString();
+}
+
+} // namespace
+
 TEST(DeadServers, SilentMailServerHoldsNeitherMonitoringNorTheStop)
 {
     QTemporaryDir homeDir, runtime;
@@ -51,23 +78,8 @@ TEST(DeadServers, SilentMailServerHoldsNeitherMonitoringNorTheStop)
     ASSERT_TRUE(service.Printed("Watched (127.0.0.1) is up")) << service.Output().toStdString();
     // Each change is reported within a few cycles although every mail
     // before it still waits for a greeting.
-    const auto seenTimes = [&](const QByteArray& text, int times) {
-        return test::WaitUntil([&] {
-            service.Printed("");
-            return service.Output().count(text) >= times;
-        }, 8000);
-    };
-    for (int change = 1; change <= 4; ++change) {
-        const bool down = change % 2;
-        if (down) {
-            watched.close();
-        } else {
-            ASSERT_TRUE(watched.listen(QHostAddress::LocalHost, port));
-        }
-        const QByteArray text = down ? "Watched (127.0.0.1) is down" : "Watched (127.0.0.1) is up";
-        ASSERT_TRUE(seenTimes(text, down ? (change + 1) / 2 : change / 2 + 1))
-            << "change " << change << " not reported in time:\n" << service.Output().toStdString();
-    }
+    for (int change = 1; change <= 4; ++change)
+        ASSERT_TRUE(FlipAndSeeReported(service, watched, port, change));
     EXPECT_TRUE(test::WaitUntil([&] { return held.size() >= 1; }, 5000)) << "the mail server was asked";
 
     // The stop does not wait for the mail sessions.
@@ -112,22 +124,8 @@ TEST(DeadServers, WebPageServerKilledMidUploadIsReportedOnce)
     // Changes go on being logged and reported on schedule; the first
     // wake-up writes the page, and the server dies half way.  Each later
     // wake-up tries the page again, and fails again.
-    const auto seenTimes = [&](const QByteArray& text, int times) {
-        return test::WaitUntil([&] {
-            service.Printed("");
-            return service.Output().count(text) >= times;
-        }, 8000);
-    };
     for (int change = 1; change <= 6; ++change) {
-        const bool down = change % 2;
-        if (down) {
-            watched.close();
-        } else {
-            ASSERT_TRUE(watched.listen(QHostAddress::LocalHost, port));
-        }
-        const QByteArray text = down ? "Watched (127.0.0.1) is down" : "Watched (127.0.0.1) is up";
-        ASSERT_TRUE(seenTimes(text, down ? (change + 1) / 2 : change / 2 + 1))
-            << "change " << change << " not reported in time:\n" << service.Output().toStdString();
+        ASSERT_TRUE(FlipAndSeeReported(service, watched, port, change));
         if (change == 2) {
             ASSERT_TRUE(test::WaitUntil([&] { return ftp.Output().contains("STOR "); }, 20000))
                 << ftp.Output().toStdString() << service.Errors().toStdString();

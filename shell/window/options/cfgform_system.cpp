@@ -4,6 +4,7 @@
 #include "core/checkpoint.h"
 #include "core/userinterface.h"
 #include "shell/window/options/optionshost.h"
+#include "shell/window/options/serviceactions.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -92,26 +93,13 @@ QWidget* TCfgForm::BuildServicePage()
 void TCfgForm::InstallService(bool install)
 {
     Checkpoint(install ? "CFU.TCF.btInstallClick" : "CFU.TCF.btUninstallClick");
-    if (!host_)
-        return;
-    const TOptionsOutcome result = install ? host_->InstallService() : host_->UninstallService();
-    ShowMessage(result.Ok ? MessageKind::Information : MessageKind::Error, result.Message);
-    if (install && result.Ok) {
-        // The service does the monitoring: the windowed program need not
-        // start at logon, and when started it stays out of the way.
-        cbLaunchOnStartup_->setChecked(false);
-        cbLaunchAsMinimized_->setChecked(true);
-        cbShowTrayIcon_->setChecked(true);
-    }
+    RunServiceInstall(host_, install, cbLaunchOnStartup_, cbLaunchAsMinimized_, cbShowTrayIcon_);
 }
 
 void TCfgForm::ViewServices()
 {
     Checkpoint("CFU.TCF.btViewServicesClick");
-    if (!host_)
-        return;
-    const TOptionsOutcome result = host_->ServiceStatus();
-    ShowMessage(result.Ok ? MessageKind::Information : MessageKind::Error, result.Message);
+    ShowServiceStatus(host_);
 }
 
 QWidget* TCfgForm::BuildOtherPage()
