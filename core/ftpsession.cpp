@@ -85,15 +85,20 @@ QString Encode(const QString& segment) { return QString::fromLatin1(QUrl::toPerc
 
 } // namespace
 
+// The easy handle runs inside a multi handle of its own, which keeps the
+// control connection between commands.
 struct FtpSession::Curl {
     CURL* handle = nullptr;
+    CURLM* multi = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     QByteArray url, user, password;
-    Curl() : handle(curl_easy_init()) {}
+    Curl() : handle(curl_easy_init()), multi(curl_multi_init()) {}
     ~Curl()
     {
         if (handle)
             curl_easy_cleanup(handle);
+        if (multi)
+            curl_multi_cleanup(multi);
     }
 };
 
@@ -151,9 +156,52 @@ void FtpSession::Prepare(const QString& url)
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Discard);
 }
 
+namespace {
+
+// The longest libcurl may sleep between looks at a transfer.
+constexpr int kMaxPollMs = 5;
+
+// curl_easy_perform on the session's own multi handle.
+CURLcode Transfer(CURL* h, CURLM* m)
+{
+    if (!h || !m)
+        return CURLE_OUT_OF_MEMORY;
+    if (curl_multi_add_handle(m, h) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    CURLcode code = CURLE_OK;
+    bool done = false;
+    while (!done) {
+        int running = 0;
+        if (curl_multi_perform(m, &running) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(m, &left)) {
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == h) {
+                code = msg->data.result;
+                done = true;
+            }
+        }
+        if (!done && running == 0) {
+            code = CURLE_FAILED_INIT; // ended without a result: never seen, kept safe
+            break;
+        }
+        // After an FTP server's passive-mode reply on a reused connection,
+        // libcurl 7.88 sometimes has no socket to wait on and would sleep a
+        // whole second; waking every few milliseconds keeps each command quick.
+        if (!done)
+            curl_multi_poll(m, nullptr, 0, kMaxPollMs, nullptr);
+    }
+    curl_multi_remove_handle(m, h);
+    return code;
+}
+
+} // namespace
+
 bool FtpSession::Perform(QString& error)
 {
-    const CURLcode code = curl_easy_perform(curl_->handle);
+    const CURLcode code = Transfer(curl_->handle, curl_->multi);
     if (code == CURLE_OK)
         return true;
     QString detail = QString::fromUtf8(curl_->errorBuffer).trimmed();
