@@ -282,14 +282,14 @@ namespace {
 
 // This test program started again to run only MapsServerChild.Run.
 std::unique_ptr<QProcess> StartChild(const QString& mode, const QString& folder, const QString& user,
-                                     const QString& out, qint64 untilMs = 0)
+                                     const QString& out, const QString& go = {})
 {
     auto child = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CORVIX_MS_CHILD"), mode);
     env.insert(QStringLiteral("CORVIX_MS_FOLDER"), folder);
     env.insert(QStringLiteral("CORVIX_MS_OUT"), out);
-    env.insert(QStringLiteral("CORVIX_MS_UNTIL"), QString::number(untilMs));
+    env.insert(QStringLiteral("CORVIX_MS_GO"), go);
     env.insert(QStringLiteral("USER"), user);
     child->setProcessEnvironment(env);
     child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -300,6 +300,8 @@ std::unique_ptr<QProcess> StartChild(const QString& mode, const QString& folder,
 struct Hold {
     qint64 From, To;
 };
+
+constexpr int kRaceAttempts = 12;
 
 } // namespace
 
@@ -314,11 +316,15 @@ TEST(MapsServerChild, Run)
     QFile out(qEnvironmentVariable("CORVIX_MS_OUT"));
     ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
     if (mode == QLatin1String("race")) {
-        // Lock, hold a moment, unlock, again and again until the common end.
+        // Once both programs are up (the test creates the go file), lock, hold
+        // a moment and unlock a fixed number of times. Counting attempts
+        // rather than racing a clock keeps a slow start-up from starving the race.
         ServerWindow window(QStringLiteral("Upload"), folder);
         window.Start();
-        const qint64 until = qEnvironmentVariable("CORVIX_MS_UNTIL").toLongLong();
-        while (QDateTime::currentMSecsSinceEpoch() < until) {
+        QFile ready(out.fileName() + QStringLiteral(".ready"));
+        ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(test::WaitUntil([] { return QFileInfo::exists(qEnvironmentVariable("CORVIX_MS_GO")); }, 60000));
+        for (int attempt = 0; attempt < kRaceAttempts; ++attempt) {
             if (window.ToggleEditMode()) {
                 const qint64 from = QDateTime::currentMSecsSinceEpoch();
                 test::ProcessEventsFor(10 + QRandomGenerator::global()->bounded(30));
@@ -355,9 +361,13 @@ TEST(MapsServerProcesses, TwoProgramsRacingForOneFtpLockNeverBothHoldIt)
     ASSERT_TRUE(test::CopyProgramFiles(test::Home()));
     ASSERT_TRUE(QFile::copy(DemoMap(), ftp.Root() + QStringLiteral("Demo.map")));
     const QString outA = test::Home() + QStringLiteral("a.txt"), outB = test::Home() + QStringLiteral("b.txt");
-    const qint64 until = QDateTime::currentMSecsSinceEpoch() + 9000; // start-up included
-    auto a = StartChild(QStringLiteral("race"), ftp.Url(), QStringLiteral("alice"), outA, until);
-    auto b = StartChild(QStringLiteral("race"), ftp.SecondUrl(), QStringLiteral("bob"), outB, until);
+    const QString go = test::Home() + QStringLiteral("go");
+    auto a = StartChild(QStringLiteral("race"), ftp.Url(), QStringLiteral("alice"), outA, go);
+    auto b = StartChild(QStringLiteral("race"), ftp.SecondUrl(), QStringLiteral("bob"), outB, go);
+    ASSERT_TRUE(test::WaitUntil([&] { return QFileInfo::exists(outA + QStringLiteral(".ready")) && QFileInfo::exists(outB + QStringLiteral(".ready")); },
+                                60000));
+    QFile goFile(go);
+    ASSERT_TRUE(goFile.open(QIODevice::WriteOnly));
     ASSERT_TRUE(a->waitForFinished(60000));
     ASSERT_TRUE(b->waitForFinished(60000));
     EXPECT_EQ(a->exitCode(), 0);
@@ -376,7 +386,7 @@ TEST(MapsServerProcesses, TwoProgramsRacingForOneFtpLockNeverBothHoldIt)
     int lost = 0;
     const std::vector<Hold> holdsA = read(outA, lost), holdsB = read(outB, lost);
     const size_t attempts = holdsA.size() + holdsB.size() + size_t(lost);
-    EXPECT_GE(attempts, 10u);
+    EXPECT_EQ(attempts, 2u * kRaceAttempts);
     EXPECT_GT(lost, 0) << "the two never met";
     EXPECT_GE(holdsA.size() + holdsB.size(), 2u);
     for (const Hold& x : holdsA)
