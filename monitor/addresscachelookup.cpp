@@ -197,6 +197,27 @@ std::optional<Result> WaitBounded(TLookupData<Result>& data, int timeOut, TCance
 
 } // namespace
 
+std::optional<THostEntry> LookupHostWithTimeout(const QString& name, int timeOut, TCancelEvent* cancel,
+                                                std::function<void(const QString&, const THostEntry&)> remember)
+{
+    if (timeOut < 0 && !cancel) {
+        auto entry = LookupHost(name, TLookupFamilies::IPv4ThenIPv6);
+        if (entry && remember)
+            remember(name, *entry);
+        return entry;
+    }
+    auto data = std::make_shared<TLookupData<std::optional<THostEntry>>>();
+    // Asked as the echo batch asks, so that both share one lookup of a name.
+    const auto ticket = LookupPool().LookupHost(
+        name, [data](const std::optional<THostEntry>& entry) { data->Finish(entry); }, std::move(remember),
+        TLookupFamilies::IPv4ThenIPv6);
+    if (!ticket) // too many lookups are waiting already: unresolved
+        return std::nullopt;
+    if (auto result = WaitBounded(*data, timeOut, cancel))
+        return *result;
+    return std::nullopt;
+}
+
 bool ResolveWithTimeout(const QString& name, sockaddr_in& sin, int timeOut, TCancelEvent* cancel)
 {
     if (const auto number = ParseIPv4(name)) {
@@ -207,21 +228,8 @@ bool ResolveWithTimeout(const QString& name, sockaddr_in& sin, int timeOut, TCan
     if (timeOut < 0 && !cancel) {
         if (const auto entry = LookupHost(name))
             sin.sin_addr.s_addr = entry->Address;
-    } else {
-        auto data = std::make_shared<TLookupData<std::uint32_t>>();
-        const auto ticket =
-            // Asked as the echo batch asks, so that both share one lookup of
-            // a name; an IPv6-only answer leaves the name unresolved here.
-            LookupPool().LookupHost(
-                name,
-                [data](const std::optional<THostEntry>& entry) {
-                    data->Finish(entry ? entry->Address : kNoAddress);
-                },
-                {}, TLookupFamilies::IPv4ThenIPv6);
-        if (ticket) { // else too many lookups are waiting already: unresolved
-            if (const auto address = WaitBounded(*data, timeOut, cancel))
-                sin.sin_addr.s_addr = *address;
-        }
+    } else if (const auto entry = LookupHostWithTimeout(name, timeOut, cancel)) {
+        sin.sin_addr.s_addr = entry->Address; // an IPv6-only answer leaves the name unresolved here
     }
     return sin.sin_addr.s_addr != kNoAddress;
 }

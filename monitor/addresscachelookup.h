@@ -74,6 +74,11 @@ private:
 // up at once.  Callable from any thread; none of them touches the address
 // cache.
 
+// The entry of a host name, IPv4 first and IPv6 after a definite no for
+// IPv4; timeOut in ms, -1 for none.  remember (may be empty) is given a name
+// that resolves, even when the answer comes too late for this call.
+std::optional<THostEntry> LookupHostWithTimeout(const QString& name, int timeOut = -1, TCancelEvent* cancel = nullptr,
+                                                std::function<void(const QString&, const THostEntry&)> remember = {});
 // Fills sin.sin_addr (all ones when unresolved); timeOut in ms, -1 for none.
 bool ResolveWithTimeout(const QString& name, sockaddr_in& sin, int timeOut = -1,
                         TCancelEvent* cancel = nullptr);

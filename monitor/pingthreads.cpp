@@ -2,6 +2,7 @@
 
 #include "monitor/addresscache.h"
 #include "monitor/addresscachelookup.h"
+#include "monitor/icmp6.h"
 #include "monitor/plugin.h"
 #include "monitor/raw.h"
 
@@ -35,6 +36,25 @@ bool ResolveRequest(const QString& text, sockaddr_in& sin, const TStopSignal& st
     return true;
 }
 
+// The address text a plug-in is given for a request's resolved text:
+// numeric texts (IPv4 or IPv6) at once, names through a bounded lookup,
+// given up at the stop, whose result also goes to the cache.  A name with
+// only IPv6 addresses gives the first of them.
+std::optional<QString> PluginTarget(const QString& text, const TStopSignal& stop)
+{
+    if (const auto number = ParseIPv4(text)) {
+        if (*number == kNoAddress)
+            return std::nullopt;
+        return IPv4ToText(*number);
+    }
+    if (const auto six = ParseIPv6Target(text))
+        return IPv6ToText(*six);
+    const auto entry = LookupHostWithTimeout(text, kPingLookupTimeOutMs, stop.Cancel(), AddressCache().Poster());
+    if (!entry)
+        return std::nullopt;
+    return entry->AddressText();
+}
+
 int Elapsed(Clock::time_point since, Clock::time_point now)
 {
     return static_cast<int>(
@@ -58,15 +78,14 @@ void TPluginPingThread::Execute(const TStopSignal& stop)
     const TPlugin& plugin = *info_->Plugin;
     QString target = info_->Address;
     if (plugin.SolveIP()) {
-        sockaddr_in sin{};
-        sin.sin_family = AF_INET;
-        if (!ResolveRequest(info_->ResolvedAddress, sin, stop)) {
+        const std::optional<QString> resolved = PluginTarget(info_->ResolvedAddress, stop);
+        if (!resolved) {
             if (stop.Stopped())
                 return;
             reporter_->DecPingCount(std::move(info_), false, kIncorrectAddress);
             return;
         }
-        target = IPv4ToText(sin.sin_addr.s_addr);
+        target = *resolved;
     }
     if (stop.Stopped())
         return;

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -52,15 +53,17 @@ protected:
             core_->Release();
     }
 
-    // One pinged device per address on the map the core starts with; the
-    // cycles are the test's own (the period is far longer than a test).
-    void Start(const QStringList& addresses, int pingTimeOut = 1)
+    // One device per address on the map the core starts with, pinged unless
+    // its kind (the map's lines for it) is given; the cycles are the test's
+    // own (the period is far longer than a test).
+    void Start(const QStringList& addresses, int pingTimeOut = 1, const QList<QByteArray>& kinds = {})
     {
         QByteArray map;
         for (int i = 0; i < addresses.size(); ++i) {
             const QByteArray n = QByteArray::number(i);
             map += "[Device" + n + "]\n Name=D" + n + "\n Left=" + QByteArray::number(20 + 40 * (i % 20)) +
-                   "\n Top=" + QByteArray::number(20 + 60 * (i / 20)) + "\n Group=8\n ID=" + n +
+                   "\n Top=" + QByteArray::number(20 + 60 * (i / 20)) + "\n" +
+                   (i < kinds.size() ? kinds[i] : QByteArray(" Group=8")) + "\n ID=" + n +
                    "\n Address=" + addresses[i].toUtf8() + "\n";
         }
         test::WriteHomeFile(QStringLiteral("Maps/Names.map"), map);
@@ -209,6 +212,35 @@ TEST_F(Lookups, ANameWithOnlyIPv6AddressesIsCheckedByICMPv6)
     ASSERT_TRUE(Cycle());
     EXPECT_TRUE(six.Status.Alive) << six.Status.Text.toStdString();
     EXPECT_EQ(server_.Queries(QStringLiteral("six.corvix.test")), asked);
+}
+
+// A plug-in check of a name with only IPv6 addresses goes to that address.
+TEST_F(Lookups, ConnectChecksANameWithOnlyIPv6AddressesAtItsIPv6Address)
+{
+    ASSERT_EQ(QProcess::execute(QStringLiteral("ip"), {"-6", "addr", "add", "fd00:78::1/64", "dev", "lo", "nodad"}), 0);
+    QTcpServer open;
+    ASSERT_TRUE(open.listen(QHostAddress(QStringLiteral("fd00:78::1")), 0)) << open.errorString().toStdString();
+    const BoundHostsFile hosts("127.0.0.1 localhost\nfd00:78::1 six.corvix.test\n");
+    ASSERT_TRUE(hosts.Bound());
+    server_.Deny(QStringLiteral("six.corvix.test"));
+    ASSERT_TRUE(QDir().mkpath(test::Home() + QStringLiteral("Plugins/Connect")));
+    ASSERT_TRUE(QFile::copy(test::BuiltProgramDir() + QStringLiteral("/Plugins/Connect/Connect.so"),
+                            test::Home() + QStringLiteral("Plugins/Connect/Connect.so")));
+    // Group 6 is the standard "Internet server" type, checked by Connect.
+    const QByteArray port = QByteArray::number(open.serverPort());
+    Start({QStringLiteral("six.corvix.test"), QStringLiteral("six.corvix.test"), QStringLiteral("fd00:78::1")}, 1,
+          {" Group=6\n Port=" + port, " Group=6\n Port=9", " Group=6\n Port=" + port});
+    ASSERT_TRUE(Cycle());
+
+    const TDevice& listening = *CurrentMap()->Devices[0];
+    const TDevice& closed = *CurrentMap()->Devices[1];
+    const TDevice& literal = *CurrentMap()->Devices[2];
+    EXPECT_TRUE(listening.Status.Alive) << listening.Status.Text.toStdString();
+    EXPECT_TRUE(listening.Status.Text.contains(QStringLiteral("connection established")))
+        << listening.Status.Text.toStdString();
+    EXPECT_FALSE(closed.Status.Alive);
+    EXPECT_TRUE(closed.Status.Text.contains(QStringLiteral("connection failed"))) << closed.Status.Text.toStdString();
+    EXPECT_TRUE(literal.Status.Alive) << literal.Status.Text.toStdString();
 }
 
 // Runs last: its lookups hold the pool's threads for 30 s.
