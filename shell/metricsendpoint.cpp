@@ -6,8 +6,13 @@
 
 #include <QHttpServer>
 #include <QHttpServerResponse>
+#include <QTcpServer>
 
 namespace corvix {
+
+namespace {
+const QString kNotAvailable = QStringLiteral("the address is in use or not available");
+}
 
 std::optional<TMetricsListen> ParseMetricsListen(const QString& text, QString& error)
 {
@@ -54,6 +59,22 @@ TMetricsEndpoint::TMetricsEndpoint(const TMaps& maps, const TMetrics& metrics, Q
 
 TMetricsEndpoint::~TMetricsEndpoint() = default;
 
+QString TMetricsEndpoint::SettingError(const QString& setting) const
+{
+    const QString text = setting.trimmed();
+    if (text.isEmpty() || (server_ && text == setting_))
+        return {};
+    QString error;
+    const std::optional<TMetricsListen> listen = ParseMetricsListen(text, error);
+    if (!listen)
+        return error;
+    // A trial listen, closed at once: the endpoint itself listens on OK.
+    QTcpServer trial;
+    if (!trial.listen(listen->Address, listen->Port))
+        return kNotAvailable;
+    return {};
+}
+
 void TMetricsEndpoint::Apply(const QString& setting)
 {
     Checkpoint("ME.TME.Apply");
@@ -80,8 +101,7 @@ void TMetricsEndpoint::Apply(const QString& setting)
     server->route(QStringLiteral("/metrics"), serve);
     const quint16 port = server->listen(listen->Address, listen->Port);
     if (port == 0) {
-        AddError(QStringLiteral("Metrics endpoint \"%1\" not started: the address is in use or not available.")
-                     .arg(text));
+        AddError(QStringLiteral("Metrics endpoint \"%1\" not started: %2.").arg(text, kNotAvailable));
         return;
     }
     port_ = port;

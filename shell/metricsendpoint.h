@@ -38,6 +38,10 @@ public:
     // that cannot be served costs one error-list entry.  Listening again
     // with the setting in use changes nothing.
     void Apply(const QString& setting);
+    // Why setting could not be served (empty when it can): a text that names
+    // no address and port, or an address and port that nobody may listen on
+    // now.  The setting in use counts as servable.
+    QString SettingError(const QString& setting) const;
     // The port listened on; 0 when not listening.
     quint16 Port() const { return port_; }
 

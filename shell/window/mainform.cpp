@@ -1553,7 +1553,7 @@ bool TTamrixMainForm::ShowOptions(int page)
     Status(GetItem(QStringLiteral("Configuring")));
     // OK has stored, saved and applied the logon start already; what the
     // running program keeps in its own objects follows here.
-    TProgramOptionsHost host(core_.Notifications());
+    TProgramOptionsHost host(core_.Notifications(), core_.MetricsEndpoint());
     bool confirmed = false;
     {
         TModalScope modal(*this);

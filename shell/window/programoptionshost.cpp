@@ -25,6 +25,8 @@ bool TProgramOptionsHost::CheckCanClose(QWidget* parent) { return corvix::CheckC
 
 QString TProgramOptionsHost::MetricsListenError(const QString& setting)
 {
+    if (metrics_)
+        return metrics_->SettingError(setting);
     QString error;
     if (!setting.trimmed().isEmpty() && !ParseMetricsListen(setting, error))
         return error;

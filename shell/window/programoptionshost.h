@@ -4,14 +4,18 @@
 
 namespace corvix {
 
+class TMetricsEndpoint;
 class TNotificationModule;
 
 // The running program as the options dialog sees it: the service of the
 // Service page and the notification settings (standard recipients,
-// "Notification.ini") of the E-Mail page.
+// "Notification.ini") of the E-Mail page, and the metrics endpoint.
 class TProgramOptionsHost : public TServiceOptionsHost {
 public:
-    explicit TProgramOptionsHost(TNotificationModule& notifications) : notifications_(notifications) {}
+    TProgramOptionsHost(TNotificationModule& notifications, const TMetricsEndpoint* metrics)
+        : notifications_(notifications), metrics_(metrics)
+    {
+    }
 
     QStringList StdRecipients() override;
     void SetStdRecipients(const QStringList& recipients) override;
@@ -21,6 +25,7 @@ public:
 
 private:
     TNotificationModule& notifications_;
+    const TMetricsEndpoint* metrics_; // none before the core runs
 };
 
 } // namespace corvix

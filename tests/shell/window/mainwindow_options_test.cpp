@@ -187,6 +187,9 @@ TEST_F(MainWindowWiring, HistoryDaysAndMetricsListenApplyOnOkAndABadAddressKeeps
     ASSERT_NE(first, 0);
     Start("", "MetricsListen=127.0.0.1:" + QByteArray::number(first) + "\n");
     ASSERT_EQ(core_->MetricsEndpoint()->Port(), first);
+    QTcpServer other; // another program's port
+    ASSERT_TRUE(other.listen(QHostAddress::LocalHost, 0));
+    const QByteArray busy = "127.0.0.1:" + QByteArray::number(other.serverPort());
     test::ScriptedQuestions questions;
 
     QAction* options = Action("actOptions");
@@ -199,11 +202,12 @@ TEST_F(MainWindowWiring, HistoryDaysAndMetricsListenApplyOnOkAndABadAddressKeeps
         EXPECT_EQ(days->value(), 30);
         EXPECT_EQ(listen->text().toStdString(), "127.0.0.1:" + std::to_string(first));
         days->setValue(7);
-        for (const char* bad : {"127.0.0.1:99999", "printer.office:9464", "fd00::1:9464"}) {
+        for (const QByteArray& bad : {QByteArray("127.0.0.1:99999"), QByteArray("printer.office:9464"),
+                                      QByteArray("fd00::1:9464"), busy}) {
             listen->setText(QString::fromLatin1(bad));
             dialog.findChild<QPushButton*>(QStringLiteral("btOK"))->click();
             test::ProcessEventsFor(50);
-            EXPECT_TRUE(dialog.isVisible()) << bad;
+            EXPECT_TRUE(dialog.isVisible()) << bad.constData();
         }
         stayedOpen = dialog.isVisible();
         listen->setText(QStringLiteral(" 127.0.0.1:%1 ").arg(second));
@@ -211,10 +215,11 @@ TEST_F(MainWindowWiring, HistoryDaysAndMetricsListenApplyOnOkAndABadAddressKeeps
     });
     ASSERT_TRUE(shown);
     EXPECT_TRUE(stayedOpen);
-    ASSERT_EQ(questions.Messages.size(), 3) << questions.Messages.join(u'|').toStdString();
+    ASSERT_EQ(questions.Messages.size(), 4) << questions.Messages.join(u'|').toStdString();
     EXPECT_TRUE(questions.Messages[0].contains(QStringLiteral("\"127.0.0.1:99999\"")));
     EXPECT_TRUE(questions.Messages[1].contains(QStringLiteral("not an IP address")));
     EXPECT_TRUE(questions.Messages[2].contains(QStringLiteral("[address]:port")));
+    EXPECT_TRUE(questions.Messages[3].contains(QStringLiteral("in use"))) << questions.Messages[3].toStdString();
     EXPECT_EQ(questions.Kinds[0], MessageKind::Error);
 
     // Applied at once: the endpoint moved to the new port, the history keeps a week.
@@ -225,6 +230,15 @@ TEST_F(MainWindowWiring, HistoryDaysAndMetricsListenApplyOnOkAndABadAddressKeeps
     const QByteArray ini = test::ReadFile(test::Home() + QStringLiteral("Corvix.ini"));
     EXPECT_TRUE(ini.contains("HistoryDays=7")) << ini.toStdString();
     EXPECT_TRUE(ini.contains(QByteArray("MetricsListen=127.0.0.1:" + QByteArray::number(second) + "\r\n"))) << ini.toStdString();
+
+    // The address the endpoint itself listens on is no obstacle.
+    ASSERT_TRUE(WithOptionsDialog([&] { options->trigger(); }, [&](TCfgForm& dialog) {
+        dialog.findChild<QPushButton*>(QStringLiteral("btOK"))->click();
+        test::ProcessEventsFor(50);
+        EXPECT_FALSE(dialog.isVisible());
+    }));
+    EXPECT_EQ(questions.Messages.size(), 4) << questions.Messages.join(u'|').toStdString();
+    EXPECT_EQ(core_->MetricsEndpoint()->Port(), second);
 }
 
 TEST_F(MainWindowWiring, CommandsOpenTheirPageAndCancelChangesNothing)
