@@ -39,6 +39,9 @@ public:
     const int MapId;
     std::unique_ptr<TUndoList> UndoList; // created on first use
     int UndoIndex = -1;
+    // Changed before undo had its starting point (a local API request to a
+    // map never shown): unsaved although there is no step to undo.
+    bool ChangedWithoutUndo = false;
     bool HasFile = false;
     bool LoadFailed = false; // the last Load could not read the file (the map is empty)
     bool Closed = false;

@@ -71,6 +71,8 @@ void OnChanged(TMap& map)
     Checkpoint("URU.OCOnChanged");
     if (MapHooks().Closing && MapHooks().Closing())
         return;
+    if (map.UndoIndex < 0)
+        map.ChangedWithoutUndo = true; // ClearUndo, which makes the start, resets it
     if (!map.UndoList)
         map.UndoList = std::make_unique<TUndoList>();
     TUndoList& list = *map.UndoList;
@@ -83,12 +85,12 @@ void OnChanged(TMap& map)
     NotifyUpdateEnabled(map);
 }
 
-bool NeedSave(const TMap& map)
+bool CanUndo(const TMap& map)
 {
     return map.UndoIndex > 0 && map.UndoList && map.UndoIndex < int(map.UndoList->size());
 }
 
-bool CanUndo(const TMap& map) { return NeedSave(map); }
+bool NeedSave(const TMap& map) { return map.ChangedWithoutUndo || CanUndo(map); }
 
 bool CanRedo(const TMap& map)
 {
@@ -102,6 +104,7 @@ void ClearUndo(TMap& map)
         map.UndoList->clear();
     map.UndoIndex = -1;
     OnChanged(map);
+    map.ChangedWithoutUndo = false;
 }
 
 bool Undo(TMap& map)

@@ -103,9 +103,9 @@ std::vector<TMap*> OpenMaps()
 std::vector<TMap*> MapsNeedingSave()
 {
     std::vector<TMap*> maps;
-    for (TMap* map : OpenMaps())
+    for (const auto& map : Maps())
         if (NeedSave(*map))
-            maps.push_back(map);
+            maps.push_back(map.get());
     return maps;
 }
 

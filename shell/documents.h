@@ -52,7 +52,8 @@ bool SaveAs(TMap& map, const QString& fileName);
 
 // The maps shown as tabs: loaded and not closed, in load order.
 std::vector<TMap*> OpenMaps();
-// Open maps with unsaved changes.
+// Loaded maps with unsaved changes: open ones, and maps loaded only through
+// a link that a local API request changed.
 std::vector<TMap*> MapsNeedingSave();
 
 } // namespace documents

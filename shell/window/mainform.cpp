@@ -1244,7 +1244,7 @@ bool TTamrixMainForm::CheckAllToClose()
     for (TMap* map : documents::MapsNeedingSave()) {
         // Saving an earlier map onto this map's file frees this one (the
         // loaded copies of a file are merged); its pointer is only compared.
-        if (!Maps().Contains(map) || map->Closed || !NeedSave(*map))
+        if (!Maps().Contains(map) || !NeedSave(*map))
             continue;
         SelectMap(map, false);
         if (!CheckForSave())

@@ -87,6 +87,30 @@ TEST_F(WindowApi, UnappliedChangesAreOfferedForSavingAtTheClose)
     EXPECT_EQ(Device(3)->Name, QStringLiteral("Renamed"));
 }
 
+// A map loaded only through a link has no tab and no undo history; a request
+// that changed it is still offered for saving at the close, and saved.
+TEST_F(WindowApi, ChangesToAMapLoadedOnlyThroughALinkAreOfferedAtTheClose)
+{
+    TMap* linked = nullptr;
+    for (const auto& map : Maps())
+        if (map.get() != CurrentMap())
+            linked = map.get();
+    ASSERT_NE(linked, nullptr) << "the demo map links a second map";
+    ASSERT_FALSE(NeedSave(*linked));
+    const QString request = QStringLiteral("%1#%2#Renamed by request").arg(linked->MapId).arg(linked->Devices.Get(0)->Id);
+    EXPECT_EQ(Api(63, request).Result, 1);
+    EXPECT_EQ(Api(23, {}).Result, 1);
+    EXPECT_TRUE(NeedSave(*linked));
+    EXPECT_FALSE(CanUndo(*linked)) << "nothing before the change to go back to";
+
+    questions_.Answer(Answer::Yes);
+    form_->Exit();
+    EXPECT_EQ(questions_.Questions, QStringList{QStringLiteral("Save changes?")});
+    EXPECT_TRUE(form_->Closing());
+    const QString file = linked->FileName.section(u'\\', -1);
+    EXPECT_TRUE(test::ReadFile(test::Home() + QStringLiteral("Maps/") + file).contains("Renamed by request")) << file.toStdString();
+}
+
 // While a dialog of the window is open a request is refused with a reason
 // (the dialog may hold the device the request would change).
 TEST_F(WindowApi, RefusedWhileADialogIsOpen)
