@@ -4,12 +4,12 @@
 
 #include "tests/notify/ui/modal.h"
 #include "tests/shell/window/editwindowfixture.h"
+#include "tests/support/urlrecorder.h"
 
 #include "core/configpages.h"
 #include "core/ui/helptopic.h"
 #include "shell/window/editcommands.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -21,17 +21,6 @@
 using namespace corvix;
 
 namespace {
-
-// Receives what the program asks the desktop to open.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Urls;
-public Q_SLOTS:
-    void Open(const QUrl& url) { Urls << url; }
-};
-
-const QStringList Schemes{"file", "https", "mailto"};
 
 bool CopyFolder(const QString& from, const QString& to)
 {
@@ -52,14 +41,6 @@ protected:
         EditWindow::SetUp();
         QDir(test::Home() + QStringLiteral("Help")).removeRecursively();
         ASSERT_TRUE(CopyFolder(test::BuiltProgramDir() + QStringLiteral("/Help"), test::Home() + QStringLiteral("Help")));
-        for (const QString& scheme : Schemes)
-            QDesktopServices::setUrlHandler(scheme, &urls_, "Open");
-    }
-    void TearDown() override
-    {
-        for (const QString& scheme : Schemes)
-            QDesktopServices::unsetUrlHandler(scheme);
-        EditWindow::TearDown();
     }
     void Key(QWidget* window, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
@@ -68,7 +49,7 @@ protected:
     }
     QString LastPage() const { return urls_.Urls.isEmpty() ? QString() : urls_.Urls.last().fileName(); }
 
-    UrlRecorder urls_;
+    test::UrlRecorder urls_{{"file", "https", "mailto"}};
 };
 
 } // namespace
@@ -177,5 +158,3 @@ TEST_F(Help, DialogsOpenTheirTopics)
         EXPECT_EQ(LastPage(), QString::fromUtf8(name) + QStringLiteral(".htm"));
     }
 }
-
-#include "help_test.moc"

@@ -9,6 +9,7 @@
 #include "tests/support/smbserver.h"
 #include "tests/support/testclock.h"
 #include "tests/support/testenv.h"
+#include "tests/support/urlrecorder.h"
 
 #include "core/errorlist.h"
 #include "core/ui/helptopic.h"
@@ -27,7 +28,6 @@
 #include "watcher/sentrel.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -55,15 +55,6 @@
 using namespace corvix;
 
 namespace {
-
-// Receives what the program asks the desktop to open.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Urls;
-public Q_SLOTS:
-    void Open(const QUrl& url) { Urls << url; }
-};
 
 // Programs on a private PATH folder that record each start (name and
 // arguments) and print `output`.
@@ -592,11 +583,9 @@ TEST_F(SentrelWindow, ComputerCommandsAndHelpOpenTheirTargets)
 
     for (const char* page : {"Help/Connections.htm", "Help/FAQConnections.htm"})
         test::WriteHomeFile(page, test::ReadFile(test::BuiltProgramDir() + "/" + page));
-    UrlRecorder urls;
-    QDesktopServices::setUrlHandler("file", &urls, "Open");
+    test::UrlRecorder urls;
     watcher->findChild<QAction*>("actHelp")->trigger();
     watcher->findChild<QAction*>("actFAQ")->trigger();
-    QDesktopServices::unsetUrlHandler("file");
     EXPECT_EQ(urls.Urls, (QList<QUrl>{HelpPageUrl("Connections"), HelpPageUrl("FAQConnections")}));
 }
 
@@ -724,5 +713,3 @@ TEST_F(SentrelWindow, BackgroundRefreshOfAUserNeverAsksForAPassword)
     StopProgram();
     qunsetenv("CORVIX_WATCHER_HELPER_DIR");
 }
-
-#include "sentrel_test.moc"

@@ -5,6 +5,7 @@
 
 #include "tests/notify/ui/modal.h"
 #include "tests/shell/window/editwindowfixture.h"
+#include "tests/support/urlrecorder.h"
 
 #include "core/config.h"
 #include "core/strholder.h"
@@ -19,7 +20,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QKeySequenceEdit>
@@ -35,14 +35,6 @@
 using namespace corvix;
 
 namespace {
-
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Urls;
-public Q_SLOTS:
-    void Open(const QUrl& url) { Urls << url; }
-};
 
 class SentrelOptions : public test::EditWindow {
 protected:
@@ -102,8 +94,7 @@ TEST_F(SentrelOptions, PageTreeHelpTopicsAndTheLastPageAcrossARestart)
     QDir().mkpath(test::Home() + "Help");
     for (const QString& name : QDir(built).entryList({"*.htm", "*.css"}, QDir::Files))
         QFile::copy(built + name, test::Home() + "Help/" + name);
-    UrlRecorder urls;
-    QDesktopServices::setUrlHandler("file", &urls, "Open");
+    auto urls = std::make_unique<test::UrlRecorder>();
     TSentrelOptionsForm* dialog = Open();
     ASSERT_NE(dialog, nullptr);
     auto* tree = Child<QTreeWidget>(dialog, "tvPages");
@@ -118,11 +109,11 @@ TEST_F(SentrelOptions, PageTreeHelpTopicsAndTheLastPageAcrossARestart)
         Choose(dialog, title);
         EXPECT_EQ(Header(dialog), title);
         Child<QPushButton>(dialog, "btHelp")->click();
-        ASSERT_FALSE(urls.Urls.isEmpty());
-        EXPECT_EQ(urls.Urls.last(), HelpPageUrl(topic)) << title.toStdString();
-        EXPECT_TRUE(QFile::exists(urls.Urls.last().toLocalFile())) << topic.toStdString();
+        ASSERT_FALSE(urls->Urls.isEmpty());
+        EXPECT_EQ(urls->Urls.last(), HelpPageUrl(topic)) << title.toStdString();
+        EXPECT_TRUE(QFile::exists(urls->Urls.last().toLocalFile())) << topic.toStdString();
     }
-    QDesktopServices::unsetUrlHandler("file");
+    urls.reset();
 
     // "Configure kicklist" on the Notification page leads to the Kicklist page.
     Choose(dialog, "Notification");
@@ -360,5 +351,3 @@ TEST_F(SentrelOptions, ServicePageInstallsTheUnitAndOkKeepsTheAdjustedStartOptio
     EXPECT_FALSE(Config().LaunchOnStartup);
     EXPECT_TRUE(test::ReadFile(test::Home() + "Corvix.ini").contains("LaunchAsMinimized=1"));
 }
-
-#include "sentreloptions_test.moc"
