@@ -41,19 +41,19 @@ protected:
             if (QStandardPaths::findExecutable(QString::fromUtf8(tool)).isEmpty())
                 GTEST_SKIP() << tool << " is not installed: no X server to test the hot key on";
         ASSERT_TRUE(home_.isValid() && runtime_.isValid());
-        // A display number nobody uses.
-        for (int n = 90 + int(QCoreApplication::applicationPid() % 100); n < 400; ++n)
-            if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
-                !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) {
-                display_ = QStringLiteral(":%1").arg(n);
-                socket_ = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-                break;
-            }
-        xvfb_.start(QStringLiteral("Xvfb"), {display_, QStringLiteral("-screen"), QStringLiteral("0"),
-                                             QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                             QStringLiteral("tcp")});
+        // Xvfb takes a free display number itself and writes it to its
+        // standard output, so tests started side by side never share one.
+        xvfb_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                             QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         ASSERT_TRUE(xvfb_.waitForStarted(StartMs));
-        ASSERT_TRUE(test::WaitUntil([&] { return QFile::exists(socket_); }, StartMs)) << "Xvfb did not start";
+        QByteArray number;
+        ASSERT_TRUE(test::WaitUntil([&] {
+            number += xvfb_.readAllStandardOutput();
+            return number.contains('\n') || xvfb_.state() != QProcess::Running;
+        }, StartMs));
+        ASSERT_TRUE(number.contains('\n')) << "Xvfb did not start: " << xvfb_.readAllStandardError().toStdString();
+        display_ = u':' + QString::fromLatin1(number.trimmed());
         env_ = QProcessEnvironment::systemEnvironment();
         env_.insert(QStringLiteral("DISPLAY"), display_);
         env_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -81,7 +81,7 @@ protected:
     QString XDoTool(const QStringList& args) { return Output(QStringLiteral("xdotool"), args, env_); }
 
     QTemporaryDir home_, runtime_;
-    QString display_, socket_;
+    QString display_;
     QProcessEnvironment env_;
     QProcess xvfb_, program_;
 };
