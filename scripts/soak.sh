@@ -162,6 +162,7 @@ while True:
     os.replace(state_file + ".new", state_file)
     flip += 1
     if os.path.exists(state_file + ".hold"):
+        open(state_file + ".held", "w").close()
         while True: time.sleep(3600)
     time.sleep(20)
 EOF
@@ -217,10 +218,15 @@ for n in $(seq 1 "$SAMPLES"); do
         | tee -a "$OUT/table.txt"
 done
 
-# The end: the ports stay as they are, two more cycles settle the states,
-# then the service stops and saves them to Status.dat.
+# The end: the ports stay as they are once the toggler has made its last
+# change (it may be asleep for up to 20 s when asked), a few more cycles
+# settle the states, then the service stops and saves them to Status.dat.
 touch "$OUT/ports.txt.hold"
-sleep 25
+for _ in $(seq 1 60); do
+    [ -e "$OUT/ports.txt.held" ] && break
+    sleep 1
+done
+sleep 12
 kill -TERM "$SERVICE_PID"
 wait "$SERVICE_PID" || true
 SERVICE_PID=""
