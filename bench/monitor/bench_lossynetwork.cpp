@@ -8,8 +8,7 @@
 //
 //   bench_lossynetwork [hosts [rounds [fping interval ms]]]   (root; ip, nft, fping, GNU time)
 //   bench_lossynetwork --cycle <targets> <time-out s> <retries>   (one side, used by the above)
-#include "map/devicetypes.h"
-#include "map/maps.h"
+#include "bench/monitor/checkedmap.h"
 #include "monitor/monitorcycle.h"
 #include "monitor/pingdispatcher.h"
 #include "tests/support/simnetwork.h"
@@ -60,22 +59,13 @@ int CycleSide(const QString& targets, int timeOut, int retries)
     QFile file(targets);
     if (!file.open(QIODevice::ReadOnly))
         return 2;
-    TGroup type;
-    type.Id = 1;
-    type.PollMode = TGroup::PollCheck;
-    TMaps maps;
-    TMap* map = maps.Add(std::make_unique<TMap>());
-    int id = 0;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        if (line.trimmed().isEmpty())
-            continue;
-        auto d = std::make_unique<TDevice>();
-        d->Id = ++id;
-        d->Address = QString::fromLatin1(line.trimmed());
-        d->DeviceType = &type;
-        d->GroupId = type.Id;
-        map->Devices.Add(std::move(d));
-    }
+    QStringList addresses;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (!line.trimmed().isEmpty())
+            addresses << QString::fromLatin1(line.trimmed());
+    TCheckedMap checked(addresses);
+    TMaps& maps = checked.Maps;
+    TMap* map = checked.Map;
     CycleHost host;
     TMonitor monitor(maps, [map] { return map; });
     monitor.SetHost(&host);

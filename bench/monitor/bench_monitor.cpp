@@ -3,8 +3,7 @@
 // batch, against the same targets pinged once each by fping at its fastest
 // interval.  Prints the wall time, the peak thread count and the peak
 // resident memory of this process; asserts nothing.
-#include "map/devicetypes.h"
-#include "map/maps.h"
+#include "bench/monitor/checkedmap.h"
 #include "monitor/monitorcycle.h"
 #include "monitor/pingdispatcher.h"
 
@@ -68,19 +67,12 @@ struct CycleFigures {
 
 CycleFigures RunCycle(int n)
 {
-    TGroup type;
-    type.Id = 1;
-    type.PollMode = TGroup::PollCheck;
-    TMaps maps;
-    TMap* map = maps.Add(std::make_unique<TMap>());
-    for (int i = 0; i < n; ++i) {
-        auto d = std::make_unique<TDevice>();
-        d->Id = i + 1;
-        d->Address = Target(i);
-        d->DeviceType = &type;
-        d->GroupId = type.Id;
-        map->Devices.Add(std::move(d));
-    }
+    QStringList addresses;
+    for (int i = 0; i < n; ++i)
+        addresses << Target(i);
+    TCheckedMap checked(addresses);
+    TMaps& maps = checked.Maps;
+    TMap* map = checked.Map;
     CycleHost host;
     TMonitor monitor(maps, [map] { return map; });
     monitor.SetHost(&host);

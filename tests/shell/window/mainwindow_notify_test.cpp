@@ -101,6 +101,16 @@ protected:
         ini.LoadFromText(QString::fromUtf8(test::ReadFile(IniPath())));
         return ini;
     }
+    // The device popup menu, about to show, for the printer up and selected.
+    QMenu* PrinterPopup(TDevice& printer)
+    {
+        printer.Status.Alive = true;
+        printer.Status.Phase = 1;
+        printer.SetSelected(true);
+        QMenu* popup = form_->EditCommands()->Popup(TEditPopup::Device);
+        Q_EMIT popup->aboutToShow();
+        return popup;
+    }
 };
 
 TEST_F(MainWindowNotify, WhenGoesDownOnTheSelectedDeviceMakesALinkedRuleSavedOwnerOnly)
@@ -325,11 +335,7 @@ TEST_F(MainWindowNotify, TestGoesDownFromTheDevicePopupFiresTheRuleAndLeavesTheD
 {
     AddPrinterRule(*core_);
     TDevice* printer = CurrentMap()->Devices.FindById(1);
-    printer->Status.Alive = true;
-    printer->Status.Phase = 1;
-    printer->SetSelected(true);
-    QMenu* popup = form_->EditCommands()->Popup(TEditPopup::Device);
-    Q_EMIT popup->aboutToShow();
+    QMenu* popup = PrinterPopup(*printer);
     QAction* goesDown = popup->findChild<QAction*>("menuTestGoesDown");
     QAction* wakesUp = popup->findChild<QAction*>("menuTestWakesUp");
     ASSERT_NE(goesDown, nullptr);
@@ -369,11 +375,7 @@ TEST_F(MainWindowNotify, ProgramStartedByARuleCountsWhileItsStartIsUnderWay)
     rule->Application = script;
     rule->Parameters = "%Address";
     TDevice* printer = CurrentMap()->Devices.FindById(1);
-    printer->Status.Alive = true;
-    printer->Status.Phase = 1;
-    printer->SetSelected(true);
-    QMenu* popup = form_->EditCommands()->Popup(TEditPopup::Device);
-    Q_EMIT popup->aboutToShow();
+    QMenu* popup = PrinterPopup(*printer);
     QAction* goesDown = popup->findChild<QAction*>("menuTestGoesDown");
     ASSERT_NE(goesDown, nullptr);
     auto* status = form_->findChild<QLabel*>("StatusBarPanel0");

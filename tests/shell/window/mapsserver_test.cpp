@@ -42,6 +42,17 @@ namespace {
 
 QString DemoMap() { return test::Home() + QStringLiteral("Maps/Demo.map"); }
 
+// The demo map (Device0 to Device10) with spare devices up to devices - 1:
+// large enough that moving it over a slow link takes a while.
+QByteArray BigDemoMap(int devices)
+{
+    QByteArray big = test::ReadFile(DemoMap());
+    for (int i = 11; i < devices; ++i)
+        big += QStringLiteral("[Device%1]\n Name=Spare %1\n Left=%2\n Top=%3\n Group=8\n ID=%1\n")
+                   .arg(i).arg(20 + i % 40 * 30).arg(600 + i / 40 * 30).toUtf8();
+    return big;
+}
+
 bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -206,10 +217,7 @@ TEST(MapsServerWindow, ServerThatDiesMidUploadLeavesTheOldMap)
     ASSERT_TRUE(ftp.Start(&reason)) << reason.toStdString();
     ServerWindow window(QStringLiteral("Upload"), ftp.Url());
     // A map large enough that its upload takes a while on the slow link.
-    QByteArray big = test::ReadFile(DemoMap());
-    for (int i = 11; i < 1600; ++i) // the demo map has Device0 to Device10
-        big += QStringLiteral("[Device%1]\n Name=Spare %1\n Left=%2\n Top=%3\n Group=8\n ID=%1\n")
-                   .arg(i).arg(20 + i % 40 * 30).arg(600 + i / 40 * 30).toUtf8();
+    const QByteArray big = BigDemoMap(1600);
     ASSERT_TRUE(WriteFile(DemoMap(), big));
     ASSERT_TRUE(WriteFile(ftp.Root() + QStringLiteral("Demo.map"), big));
     window.Start();
@@ -250,10 +258,7 @@ TEST(MapsServerWindow, ServerThatDiesMidCheckIsReportedOnceAndTheMapStays)
     ASSERT_TRUE(ftp.Start(&reason)) << reason.toStdString();
     ServerWindow window(QStringLiteral("Update"), ftp.Url());
     // The server's copy is newer and large: reading it takes some seconds.
-    QByteArray big = test::ReadFile(DemoMap());
-    for (int i = 11; i < 4000; ++i)
-        big += QStringLiteral("[Device%1]\n Name=Spare %1\n Left=%2\n Top=%3\n Group=8\n ID=%1\n")
-                   .arg(i).arg(20 + i % 40 * 30).arg(600 + i / 40 * 30).toUtf8();
+    const QByteArray big = BigDemoMap(4000);
     const QString remote = ftp.Root() + QStringLiteral("Demo.map");
     ASSERT_TRUE(WriteFile(remote, big));
     const QByteArray local = test::ReadFile(DemoMap());
