@@ -5,7 +5,6 @@
 #include <netinet/ip.h>
 #include <netinet/ip_icmp.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -79,16 +78,7 @@ SimulatedNetwork::SimulatedNetwork(Options options) : options_(options)
     ready_ = Build();
 }
 
-SimulatedNetwork::~SimulatedNetwork()
-{
-    if (responder_.joinable()) {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const auto written = ::write(stop_, &one, sizeof one);
-        responder_.join();
-    }
-    if (stop_ >= 0)
-        ::close(stop_);
-}
+SimulatedNetwork::~SimulatedNetwork() { responder_.Stop(); }
 
 bool SimulatedNetwork::Build()
 {
@@ -121,10 +111,9 @@ bool SimulatedNetwork::Build()
         return false;
     }
 
-    stop_ = ::eventfd(0, EFD_CLOEXEC);
     std::promise<QString> started;
     auto result = started.get_future();
-    responder_ = std::thread([this, &started] {
+    responder_.Start([this, &started] {
         const EnteredNamespace entered(ns_);
         if (!entered.Entered()) {
             started.set_value(QStringLiteral("the responder cannot enter %1").arg(ns_));
@@ -176,7 +165,7 @@ void SimulatedNetwork::Respond(int in, int out)
         int wait = -1;
         if (!due.empty())
             wait = int(std::chrono::ceil<std::chrono::milliseconds>(due.top().at - Clock::now()).count());
-        pollfd p[2] = {{in, POLLIN, 0}, {stop_, POLLIN, 0}};
+        pollfd p[2] = {{in, POLLIN, 0}, {responder_.StopFd(), POLLIN, 0}};
         if (::poll(p, 2, wait) < 0 && errno != EINTR)
             return;
         if (p[1].revents & POLLIN)

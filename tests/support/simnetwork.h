@@ -10,13 +10,13 @@
 // The destructor stops the responder and removes the namespace.
 
 #include "tests/support/netns.h"
+#include "tests/support/pollthread.h"
 
 #include <QString>
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <thread>
 
 namespace corvix::test {
 
@@ -61,8 +61,7 @@ private:
     QString ns_;
     QString error_;
     bool ready_ = false;
-    int stop_ = -1; // eventfd that ends the responder
-    std::thread responder_;
+    PollThread responder_;
     std::atomic<std::uint64_t> answered_{0};
     std::atomic<std::uint64_t> dropped_{0};
 };

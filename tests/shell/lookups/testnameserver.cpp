@@ -8,7 +8,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sched.h>
-#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
@@ -152,19 +151,12 @@ TTestNameServer::TTestNameServer()
     }
     if (fd_ < 0)
         return;
-    stop_ = ::eventfd(0, EFD_CLOEXEC);
-    thread_ = std::thread([this] { Serve(); });
+    thread_.Start([this] { Serve(); });
 }
 
 TTestNameServer::~TTestNameServer()
 {
-    if (thread_.joinable()) {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const auto written = ::write(stop_, &one, sizeof one);
-        thread_.join();
-    }
-    if (stop_ >= 0)
-        ::close(stop_);
+    thread_.Stop();
     if (fd_ >= 0)
         ::close(fd_);
 }
@@ -217,7 +209,7 @@ void TTestNameServer::Serve()
             wait = wait < 0 ? ms : std::min(wait, ms);
             ++it;
         }
-        pollfd p[2] = {{fd_, POLLIN, 0}, {stop_, POLLIN, 0}};
+        pollfd p[2] = {{fd_, POLLIN, 0}, {thread_.StopFd(), POLLIN, 0}};
         if (::poll(p, 2, wait) < 0 && errno != EINTR)
             return;
         if (p[1].revents & POLLIN)

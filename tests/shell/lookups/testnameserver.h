@@ -1,12 +1,13 @@
 #pragma once
 
+#include "tests/support/pollthread.h"
+
 #include <QString>
 
 #include <chrono>
 #include <map>
 #include <mutex>
 #include <set>
-#include <thread>
 
 namespace corvix::test {
 
@@ -39,13 +40,12 @@ private:
     void Serve();
 
     int fd_ = -1;
-    int stop_ = -1; // eventfd
     mutable std::mutex mutex_;
     std::map<QString, std::chrono::milliseconds> answers_;
     std::set<QString> denied_;
     std::map<QString, int> queries_;
     int total_ = 0;
-    std::thread thread_;
+    PollThread thread_;
 };
 
 } // namespace corvix::test
