@@ -9,8 +9,6 @@
 //   bench_lossynetwork [hosts [rounds [fping interval ms]]]   (root; ip, nft, fping, GNU time)
 //   bench_lossynetwork --cycle <targets> <time-out s> <retries>   (one side, used by the above)
 #include "bench/monitor/checkedmap.h"
-#include "monitor/monitorcycle.h"
-#include "monitor/pingdispatcher.h"
 #include "tests/support/simnetwork.h"
 
 #include <QCoreApplication>
@@ -64,16 +62,9 @@ int CycleSide(const QString& targets, int timeOut, int retries)
         if (!line.trimmed().isEmpty())
             addresses << QString::fromLatin1(line.trimmed());
     TCheckedMap checked(addresses);
-    TMaps& maps = checked.Maps;
-    TMap* map = checked.Map;
     CycleHost host;
-    TMonitor monitor(maps, [map] { return map; });
-    monitor.SetHost(&host);
-    monitor.Settings().PingTimeOut = timeOut;
-    monitor.Settings().EchoRetries = retries;
-    monitor.Settings().EasyPingMode = false;
-    TPingDispatcher dispatcher(monitor);
-    monitor.SetDispatcher(&dispatcher);
+    TCheckedMonitor cycle(checked, host, timeOut, retries);
+    TMonitor& monitor = cycle.Monitor;
     QEventLoop loop;
     host.loop = &loop;
     QElapsedTimer clock;
@@ -83,7 +74,7 @@ int CycleSide(const QString& targets, int timeOut, int retries)
         loop.exec();
     const qint64 ms = clock.elapsed();
     int down = 0;
-    for (const auto& d : map->Devices)
+    for (const auto& d : checked.Map->Devices)
         down += d->Status.Alive ? 0 : 1;
     std::printf("down %d cycle-ms %lld\n", down, ms);
     return 0;

@@ -4,8 +4,6 @@
 // interval.  Prints the wall time, the peak thread count and the peak
 // resident memory of this process; asserts nothing.
 #include "bench/monitor/checkedmap.h"
-#include "monitor/monitorcycle.h"
-#include "monitor/pingdispatcher.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -71,15 +69,9 @@ CycleFigures RunCycle(int n)
     for (int i = 0; i < n; ++i)
         addresses << Target(i);
     TCheckedMap checked(addresses);
-    TMaps& maps = checked.Maps;
-    TMap* map = checked.Map;
     CycleHost host;
-    TMonitor monitor(maps, [map] { return map; });
-    monitor.SetHost(&host);
-    monitor.Settings().PingTimeOut = kTimeOutSeconds;
-    monitor.Settings().EasyPingMode = false;
-    TPingDispatcher dispatcher(monitor);
-    monitor.SetDispatcher(&dispatcher);
+    TCheckedMonitor cycle(checked, host, kTimeOutSeconds);
+    TMonitor& monitor = cycle.Monitor;
 
     CycleFigures figures;
     figures.peakThreads = int(StatusField("Threads:"));
@@ -100,7 +92,7 @@ CycleFigures RunCycle(int n)
     figures.ms = clock.elapsed();
     figures.firstReportMs = host.firstReportMs;
     sampler.stop();
-    for (const auto& d : map->Devices)
+    for (const auto& d : checked.Map->Devices)
         figures.up += d->Status.Alive ? 1 : 0;
     return figures;
 }

@@ -5,6 +5,8 @@
 
 #include "map/devicetypes.h"
 #include "map/maps.h"
+#include "monitor/monitorcycle.h"
+#include "monitor/pingdispatcher.h"
 
 #include <QStringList>
 
@@ -31,6 +33,32 @@ struct TCheckedMap {
             d->GroupId = Type.Id;
             Map->Devices.Add(std::move(d));
         }
+    }
+};
+
+// The monitor and its ping dispatcher over a checked map, reporting to host,
+// in batch mode with the given time-out (and number of echo retries, when
+// one is given).
+struct TCheckedMonitor {
+    TMonitor Monitor;
+    TPingDispatcher Dispatcher;
+
+    TCheckedMonitor(TCheckedMap& checked, IMonitorHost& host, int timeOut, int retries = -1)
+        : Monitor(checked.Maps, [map = checked.Map] { return map; }),
+          Dispatcher(Configured(Monitor, host, timeOut, retries)) // the dispatcher reads the time-out
+    {
+        Monitor.SetDispatcher(&Dispatcher);
+    }
+
+private:
+    static TMonitor& Configured(TMonitor& monitor, IMonitorHost& host, int timeOut, int retries)
+    {
+        monitor.SetHost(&host);
+        monitor.Settings().PingTimeOut = timeOut;
+        if (retries >= 0)
+            monitor.Settings().EchoRetries = retries;
+        monitor.Settings().EasyPingMode = false;
+        return monitor;
     }
 };
 

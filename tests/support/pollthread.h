@@ -18,7 +18,11 @@ public:
 
     void Start(std::function<void()> body);
     void Stop();
-    int StopFd() const { return stop_; }
+
+    // For the thread: waits up to timeoutMs (-1: no limit) for fd to become
+    // readable.  Stop also when the wait itself fails.
+    enum class Wake { Stop, Readable, TimedOut };
+    Wake Wait(int fd, int timeoutMs) const;
 
 private:
     int stop_ = -1; // eventfd

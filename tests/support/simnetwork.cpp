@@ -4,7 +4,6 @@
 #include <netinet/in.h>
 #include <netinet/ip.h>
 #include <netinet/ip_icmp.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -165,12 +164,10 @@ void SimulatedNetwork::Respond(int in, int out)
         int wait = -1;
         if (!due.empty())
             wait = int(std::chrono::ceil<std::chrono::milliseconds>(due.top().at - Clock::now()).count());
-        pollfd p[2] = {{in, POLLIN, 0}, {responder_.StopFd(), POLLIN, 0}};
-        if (::poll(p, 2, wait) < 0 && errno != EINTR)
+        const PollThread::Wake wake = responder_.Wait(in, wait);
+        if (wake == PollThread::Wake::Stop)
             return;
-        if (p[1].revents & POLLIN)
-            return;
-        if (!(p[0].revents & POLLIN))
+        if (wake == PollThread::Wake::TimedOut)
             continue;
         for (;;) {
             const ssize_t got = ::recv(in, buffer.data(), buffer.size(), MSG_DONTWAIT);

@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <net/if.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
@@ -209,12 +208,10 @@ void TTestNameServer::Serve()
             wait = wait < 0 ? ms : std::min(wait, ms);
             ++it;
         }
-        pollfd p[2] = {{fd_, POLLIN, 0}, {thread_.StopFd(), POLLIN, 0}};
-        if (::poll(p, 2, wait) < 0 && errno != EINTR)
+        const PollThread::Wake wake = thread_.Wait(fd_, wait);
+        if (wake == PollThread::Wake::Stop)
             return;
-        if (p[1].revents & POLLIN)
-            return;
-        if (!(p[0].revents & POLLIN))
+        if (wake == PollThread::Wake::TimedOut)
             continue;
         sockaddr_in peer{};
         socklen_t peerLength = sizeof peer;
